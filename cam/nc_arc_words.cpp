@@ -212,22 +212,22 @@ class ArcWriter {
       if (Words(m.At(t)) == Words(start)) return;
       return Split(m, start, end, Words(m.At(0.5)) != Words(start) ? 0.5 : t, depth, out);
     }
-    const std::vector<Candidate> found = Candidates(m, end, s, e, start, longWay, byRadius_);
+    std::vector<Candidate> found = Candidates(m, end, s, e, start, longWay, byRadius_);
     for (const Candidate& c : found)
       if (Stray(meant, c, s, e) <= allowed) return out.push_back(c.block);
+    // The words rounded the other way: the closest of those that stays.
+    const std::vector<Candidate> near = Neighbours(m, end, s, e, longWay, byRadius_);
+    found.insert(found.end(), near.begin(), near.end());
+    if (const Candidate* best = Closest(meant, found, s, e); best && Stray(meant, *best, s, e) <= allowed)
+      return out.push_back(best->block);
     const Pt mid = m.At(0.5);
     if (depth < kMaxSplitDepth && Words(mid) != Words(start) && Words(mid) != Words(end))
       return Split(m, start, end, 0.5, depth, out);
     // Too short to halve: the closest block of either form.
     std::vector<Candidate> all = found;
     for (const Candidate& c : Candidates(m, end, s, e, start, longWay, !byRadius_)) all.push_back(c);
-    const Candidate* best = &all.front();
-    double least = Stray(meant, *best, s, e);
-    for (const Candidate& c : all) {
-      const double stray = Stray(meant, c, s, e);
-      if (stray < least) best = &c, least = stray;
-    }
-    out.push_back(best->block);
+    for (const Candidate& c : Neighbours(m, end, s, e, longWay, !byRadius_)) all.push_back(c);
+    out.push_back(Closest(meant, all, s, e)->block);
   }
 
   // The whole circle m from `start` back to it: one block of I and J alone
@@ -241,12 +241,25 @@ class ArcWriter {
     const auto block = [&](Pt from) {
       return NcArcBlock{code, "I" + w_.Number(m.c.x - from.x) + "J" + w_.Number(m.c.y - from.y)};
     };
-    for (Pt from : {start, s}) {
-      const Pt k{s.x + AsRead(w_.Number(m.c.x - from.x)), s.y + AsRead(w_.Number(m.c.y - from.y))};
+    // The circle a control runs for I and J as written, or a stray past
+    // every allowance when it refuses them.
+    const auto stray = [&](const std::string& i, const std::string& j) {
+      const Pt k{s.x + AsRead(i), s.y + AsRead(j)};
       const double r = Dist(s, k);
-      if (r >= kArcLeastRadius && FarthestFrom(meant, ArcPath{k, r, r, Angle(k, s), m.turn}) <= allowed)
-        return out.push_back(block(from));
-    }
+      return r >= kArcLeastRadius ? FarthestFrom(meant, ArcPath{k, r, r, Angle(k, s), m.turn}) : INFINITY;
+    };
+    for (Pt from : {start, s})
+      if (stray(w_.Number(m.c.x - from.x), w_.Number(m.c.y - from.y)) <= allowed) return out.push_back(block(from));
+    // I and J a unit either side of those from the start as read.
+    const double i = AsRead(w_.Number(m.c.x - s.x)), j = AsRead(w_.Number(m.c.y - s.y));
+    std::string bestI, bestJ;
+    double least = INFINITY;
+    for (int di = -1; di <= 1; ++di)
+      for (int dj = -1; dj <= 1; ++dj) {
+        const std::string ti = w_.Number(i + di * unit_), tj = w_.Number(j + dj * unit_);
+        if (const double d = stray(ti, tj); d < least) bestI = ti, bestJ = tj, least = d;
+      }
+    if (least <= allowed) return out.push_back(NcArcBlock{code, "I" + bestI + "J" + bestJ});
     // A circle too small to halve has no words: I and J would give it no
     // radius, or one the rounding does not allow.
     if (Words(m.At(0.5)) == Words(start)) return;
@@ -274,6 +287,40 @@ class ArcWriter {
 
   static double Stray(const MeantArc& m, const Candidate& c, Pt s, Pt e) {
     return c.run ? FarthestFrom(m, *c.run) : FarthestFrom(m, s, e);
+  }
+
+  static const Candidate* Closest(const MeantArc& m, const std::vector<Candidate>& all, Pt s, Pt e) {
+    const Candidate* best = nullptr;
+    double least = INFINITY;
+    for (const Candidate& c : all)
+      if (const double stray = Stray(m, c, s, e); stray < least) best = &c, least = stray;
+    return best;
+  }
+
+  // I and J from the start as read, or R, a unit either side of the words
+  // nearest to them: rounding each to the nearest can put a control's arc
+  // farther off than one of these.
+  std::vector<Candidate> Neighbours(const ArcPath& m, Pt end, Pt s, Pt e, bool longWay, bool byRadius) const {
+    const int code = clockwise_ ? 2 : 3;
+    const std::string words = Words(end);
+    std::vector<Candidate> found;
+    if (byRadius) {
+      const double r = AsRead(w_.Number(m.r1));
+      for (int k = -1; k <= 1; k += 2) {
+        const std::string text = w_.Number((longWay ? -1 : 1) * (r + k * unit_));
+        if (auto run = ByRadius(s, e, AsRead(text), clockwise_)) found.push_back({{code, words + "R" + text}, run});
+      }
+      return found;
+    }
+    const double i = AsRead(w_.Number(m.c.x - s.x)), j = AsRead(w_.Number(m.c.y - s.y));
+    for (int di = -1; di <= 1; ++di)
+      for (int dj = -1; dj <= 1; ++dj) {
+        if (di == 0 && dj == 0) continue;
+        const std::string ti = w_.Number(i + di * unit_), tj = w_.Number(j + dj * unit_);
+        if (auto run = ByCentre(s, e, AsRead(ti), AsRead(tj), clockwise_))
+          found.push_back({{code, words + "I" + ti + "J" + tj}, run});
+      }
+    return found;
   }
 
   // The blocks a control accepts for the piece to `end`, read as s to e, in
@@ -322,6 +369,8 @@ class ArcWriter {
 };
 
 }  // namespace
+
+double WordsStrayBound(int floatPoint) { return (std::sqrt(0.5) + kArcStraySlack) * Unit(floatPoint); }
 
 const char* MotionCodeText(int code) { return code == 1 ? "G01" : code == 2 ? "G02" : "G03"; }
 

@@ -23,8 +23,13 @@ inline constexpr double kArcLeastRadius = 0.00127;
 // How far a control's path may stray from the arc meant beyond what the
 // rounding of the end points gives (half a unit each way, or as far as the
 // rounded points lie from the arc), in units of the last decimal: R, I and J
-// are rounded too.
-inline constexpr double kArcStraySlack = 0.1;
+// are rounded too. Kept small, so that a path beside a wall comes hardly
+// nearer to it than a straight move's rounding puts it.
+inline constexpr double kArcStraySlack = 0.04;
+
+// The farthest a control's path runs from the path meant at these decimals:
+// the rounding of the end points and the slack of R, I and J.
+double WordsStrayBound(int floatPoint);
 
 struct NcArcBlock {
   int Code = 2;       // 2 clockwise, 3 counter-clockwise, 1 straight

@@ -48,10 +48,11 @@ const ArcCase kArcs[] = {
     // I and J measured from the rounded start (12, 12) and (7.9, 7.6)
     {"IJFromTheRoundedStartAtZero", 0, false, 11.7377, 11.742, 12.4164, 15.5654, 8.1894, 14.3438, 4.4, "G03X12.Y16.I-4.J2."},
     {"IJFromTheRoundedStartAtOne", 1, false, 7.856, 7.5675, 6.779, 10.929, 5.3716, 8.6249, 2.7, "G03X6.8Y10.9I-2.5J1.0"},
-    // no centre fits, and R2.7 over the rounded points strays 0.11 from the
-    // arc of 138 degrees: two halves, by R and, where a centre fits, by I, J
-    {"IJNoCentreFitsGoesByR", 1, false, 1.7379, 18.5609, 4.136, 14.1285, 3.79, 16.8063, 2.7,
-     "G03X1.4Y15.5R2.7 G03X4.1Y14.1I2.4J1.3"},
+    // I2.1J-1.8 from the rounded start and R2.7 over the rounded points
+    // stray 0.11 from the arc of 138 degrees: I and J a unit off the
+    // nearest words keep it within the rounding in one block
+    {"IJAUnitOffTheNearestStays", 1, false, 1.7379, 18.5609, 4.136, 14.1285, 3.79, 16.8063, 2.7,
+     "G03X4.1Y14.1I2.2J-1.7"},
     // R4. cannot span the rounded chord of 8.06: half of it rounded up
     {"RShortOfHalfTheChordRoundedUp", 0, true, -1.7309, -7.8682, 5.5464, -7.4585, 1.7692, -5.2018, 4.4, "G03X6.Y-7.R5."},
     // R0.6 cannot span the rounded chord, and R0.7 strays 0.14 from the arc

@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "cam/nc_arc_words.h"
 #include "probe_cam_run.h"
 #include "probe_cam_walls.h"
 #include "required_inputs.h"
@@ -303,7 +304,7 @@ class LinuxCncPocketShapes : public testing::TestWithParam<ToolRun> {};
 // What the words of a setting may put a tool centre off the path: each end
 // half a unit of the last decimal each way, R, I and J a tenth of a unit
 // more, and rs274's four decimals.
-double Rounding(int floatPoint) { return (std::sqrt(0.5) + 0.1) * std::pow(10.0, -floatPoint) + 1e-4; }
+double Rounding(int floatPoint) { return jv::WordsStrayBound(floatPoint) + 1e-4; }
 
 // What one stage came to: how rs274 read it, how it ran as a control runs
 // it, and what it cut against its walls.

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "cam/nc_arc_words.h"
 #include "probe_runner.h"
 #include "rs274_reader.h"
 #include "tests/cam/commands/pocket_reach.h"
@@ -729,7 +730,7 @@ TEST(LinuxCncPocketWalls, ToolFollowsTheBulgesWithinTheRounding) {
     std::string failure;
     const std::vector<Move> trace = Rs274Moves(all[k].stages[index], temp / std::to_string(k), failure);
     ASSERT_EQ(failure, "");
-    const double allowed = (std::sqrt(0.5) + 0.1) * std::pow(10.0, -settings[k].floatPoint) + 1e-4;
+    const double allowed = jv::WordsStrayBound(settings[k].floatPoint) + 1e-4;
     const std::vector<Pt> cut = nc_trace::CutPoints(trace);
     ASSERT_FALSE(cut.empty());
     double nearest = 1e9;
@@ -785,7 +786,7 @@ TEST(LinuxCncOutlineWalls, ToolKeepsClearOfEveryWallAndPocketsCutAllItReaches) {
       SCOPED_TRACE("FloatPoint=" + std::to_string(settings[s].floatPoint) + " Rout=" +
                    std::to_string(settings[s].byRadius));
       ASSERT_EQ(all[s].failure, "");
-      const double allowed = (std::sqrt(0.5) + 0.1) * std::pow(10.0, -settings[s].floatPoint) + 1e-4;
+      const double allowed = jv::WordsStrayBound(settings[s].floatPoint) + 1e-4;
       const pocket_reach::ControlRun run = pocket_reach::RunLines(all[s].stages[k]);
       ASSERT_FALSE(run.cuts.empty());
       pocket_reach::P2 at;

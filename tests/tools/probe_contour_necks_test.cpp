@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "cam/nc_arc_words.h"
 #include "probe_runner.h"
 #include "tests/cam/ncview/nc_trace.h"
 #include "temp_folder.h"
@@ -193,7 +194,7 @@ TEST(ProbeContourNecks, EachLobeIsMilledClearOfTheWallsAndTheOtherIsTold) {
     // once for each lobe of the dumbbell: the part beyond the neck was left out
     EXPECT_EQ(Occurrences(runs[k].log, "text=\"" + JapaneseText(0x8136) + "\""), 2u) << runs[k].log;
     ASSERT_EQ(runs[k].stages.size(), 3u) << runs[k].log;
-    const double allowed = (std::sqrt(0.5) + 0.1) * std::pow(10.0, -floatPoint) + 1e-6;
+    const double allowed = jv::WordsStrayBound(floatPoint) + 1e-6;
     for (size_t s = 0; s < 3; ++s) {
       std::string listing;
       for (const std::string& line : runs[k].stages[s]) listing += line + "\n";

@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "cam/nc_arc_words.h"
 #include "core/contours/contour_buffer.h"
 #include "core/contours/contour_measures.h"
 #include "core/contours/contour_offset_commands.h"
@@ -479,7 +480,7 @@ TEST_P(ProbeContourOffsets, KeepTheDistanceAndHoldWhatAnOffsetMadeAnotherWayHold
     EXPECT_EQ(run.refused, "");
     // Three decimals: the tool stands within the rounding of the path, and
     // the path within that of its ends and centres.
-    const double allowed = (std::sqrt(0.5) + 0.1) * 1e-3 + 1e-6;
+    const double allowed = jv::WordsStrayBound(3) + 1e-6;
     EXPECT_GE(NearestOfPoints(path, row.walls), row.d - allowed);
     for (const Pt& c : centres) {
       const double off = nc_trace::DistanceToCuts(run.moves, {c.x, c.y});

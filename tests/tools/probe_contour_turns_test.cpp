@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "cam/nc_arc_words.h"
 #include "platform/text/cp932.h"
 #include "platform/text/language_texts.h"
 #include "probe_runner.h"
@@ -216,7 +217,7 @@ TEST_F(ContourTurnsTest, EveryTurnIsCutAndNoWallCutInto) {
     const int floatPoint = k / 2;
     SCOPED_TRACE("FloatPoint=" + std::to_string(floatPoint) + " Rout=" + std::to_string(k % 2));
     ASSERT_EQ(runs[k].failure, "");
-    const double allowed = (std::sqrt(0.5) + 0.1) * std::pow(10.0, -floatPoint) + 1e-6;
+    const double allowed = jv::WordsStrayBound(floatPoint) + 1e-6;
     size_t next = 0;
     for (size_t f = 0; f < std::size(kFlats); ++f) {
       const FlatCircle c{kSpacing * static_cast<double>(f), kFlats[f].flat};

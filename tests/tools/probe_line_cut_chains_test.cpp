@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "cam/nc_arc_words.h"
 #include "probe_chain_rows.h"
 #include "probe_runner.h"
 #include "required_inputs.h"
@@ -314,7 +315,7 @@ void CheckLineCut(const Row& row, const Loop& pieces, bool closed, const std::ve
                   Setting s, const std::string& listing) {
   // The ends of a word half a unit off each way, R, I and J a tenth of a
   // unit more, and rs274's four decimals.
-  const double allowed = (std::sqrt(0.5) + 0.1) * std::pow(10.0, -s.floatPoint) + 1e-4;
+  const double allowed = jv::WordsStrayBound(s.floatPoint) + 1e-4;
   const double cell = 4;
   const drawn_walls::Walls walls = WallsOf(pieces, cell);
   const std::vector<Level> levels = LevelsOf(moves);

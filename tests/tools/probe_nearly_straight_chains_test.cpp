@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "cam/nc_arc_words.h"
 #include "probe_chain_rows.h"
 #include "probe_runner.h"
 #include "required_inputs.h"
@@ -526,7 +527,7 @@ void CheckRow(const Row& row, size_t index, const SettingRun& run, Setting s) {
   const double r = row.diameter / 2;
   // The ends of a word half a unit off each way, R, I and J a tenth of a
   // unit more, and rs274's four decimals.
-  const double allowed = (std::sqrt(0.5) + 0.1) * std::pow(10.0, -s.floatPoint) + 1e-4;
+  const double allowed = jv::WordsStrayBound(s.floatPoint) + 1e-4;
   const StageMeasure m = Measure(row, pieces, run.moves[index], allowed);
   EXPECT_GE(m.nearest, r - allowed) << "at " << m.nearestAt.x << "," << m.nearestAt.y << "\n" << listing;
   if (row.command < Command::kPocket) {
@@ -730,7 +731,7 @@ TEST_P(NearlyStraightCases, MilledWholeOrRefused) {
   ASSERT_EQ(failure, "");
   // Tool 4 at three decimals.
   const Row row{c.name, c.chain, Command::kOpenContour, 4, c.side};
-  const double allowed = (std::sqrt(0.5) + 0.1) * 1e-3 + 1e-4;
+  const double allowed = jv::WordsStrayBound(3) + 1e-4;
   const StageMeasure m = Measure(row, ChainNamed(c.chain).pieces, moves, allowed);
   EXPECT_GE(m.nearest, 2 - allowed) << m.nearestAt.x << "," << m.nearestAt.y;
   EXPECT_GT(m.touched, 50);
@@ -798,7 +799,7 @@ TEST_P(ZLevelApproachPoints, RefusedOrClearAtEveryLevel) {
   const std::vector<nc_trace::Move> moves = nc_trace::ViewMoves(stages[0]);
   // The outline as the walls' list: it runs clockwise, its inside on the right.
   Loop walls = rectangle;
-  const StageMeasure m = Measure(row, walls, moves, (std::sqrt(0.5) + 0.1) * 1e-3 + 1e-4);
+  const StageMeasure m = Measure(row, walls, moves, jv::WordsStrayBound(3) + 1e-4);
   EXPECT_GE(m.nearest, 2 - 1e-3) << m.nearestAt.x << "," << m.nearestAt.y;
   EXPECT_EQ(m.missed, 0) << m.missedAt.x << "," << m.missedAt.y;
 }

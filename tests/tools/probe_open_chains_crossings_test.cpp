@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "cam/nc_arc_words.h"
 #include "probe_runner.h"
 #include "tests/cam/commands/pocket_reach.h"
 #include "temp_folder.h"
@@ -132,7 +133,7 @@ std::string Typed(P2 p) {
 
 constexpr double kOpenToolRadius = 2;
 // The rounding of three decimals on a line and on an arc's centre.
-const double kRounding = (std::sqrt(0.5) + 0.1) * 1e-3 + 1e-4;
+const double kRounding = jv::WordsStrayBound(3) + 1e-4;
 
 struct OpenPick {
   std::string name;

@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "cam/nc_arc_words.h"
 #include "probe_cam_run.h"
 #include "probe_cam_walls.h"
 #include "tests/cam/commands/pocket_reach.h"
@@ -181,7 +182,7 @@ TEST_P(ProbePocketNecks, EachPocketSweepsAllTheToolReachesAndNoWall) {
   cam_walls::PlacedWalls shape{cam_walls::Frame({0, 0}), {}, {}, 0};
   std::unique_ptr<pocket_reach::Walls> walls;
   EXPECT_FALSE(probe_test::SaidARefusal(log)) << log;
-  const double rounding = (std::sqrt(0.5) + 0.1) * 1e-3 + 1e-4;
+  const double rounding = jv::WordsStrayBound(3) + 1e-4;
   for (size_t k = 0; k < stages.size(); ++k) {
     const Pocket& p = run.pockets[k];
     SCOPED_TRACE(p.name);

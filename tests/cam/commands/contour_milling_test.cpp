@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cam/nc_arc_words.h"
 #include "cam/commands/contour_milling.h"
 #include "cam/ncview/nc_interpreter.h"
 #include "core/machining/stage_list.h"
@@ -346,7 +347,7 @@ TEST(ContourWriter, CircleStageAtZeroDecimalsDrawsAtFullSize) {
 }
 
 // A circle off the grid of whole units: I-12.J0. from (13, 0) and I-13.J0.
-// both run 1.0 or more off it, beyond what rounding allows (0.81). Its two
+// both run 1.0 or more off it, beyond what rounding allows (0.75). Its two
 // halves go in quarters (at whole units I and J fit only some, and a half
 // circle by R is ill-conditioned), which keep the path within it.
 TEST(ContourWriter, CircleStageOffTheGridGoesInHalves) {
@@ -366,7 +367,7 @@ TEST(ContourWriter, CircleStageOffTheGridGoesInHalves) {
   for (const ViewDrawing::Seg& s : view.segs) {
     const double r = std::hypot(s.x2 - 0.4, s.y2 - 0.3);
     if (std::hypot(s.x1 - 0.4, s.y1 - 0.3) < 14 && r < 14) {
-      EXPECT_NEAR(r, 12.35, std::sqrt(0.5) + 0.1);
+      EXPECT_NEAR(r, 12.35, jv::WordsStrayBound(0));
       ++onCircle;
     }
   }

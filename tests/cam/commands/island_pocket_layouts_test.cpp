@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "cam/commands/pocket_room.h"
+#include "cam/nc_arc_words.h"
 #include "core/contours/entry_geometry.h"
 #include "core/geometry/geometry_helpers.h"
 #include "geometry/base/tolerances.h"
@@ -58,8 +59,8 @@ std::vector<jv::tgContour> WallsOf(const Shape& s) {
 }
 
 // A cutting move as the interpreter ran it, as an entry: a line, or the
-// arc about its centre at the radius of its start (the words' rounding
-// apart, its end lies on it too).
+// arc about its centre at the radius of its start (its end lies on it too,
+// or the move is measured by its chords).
 jv::tgContour EntryOf(const pocket_reach::Cut& cut) {
   if (!cut.arc) return LineWall(cut.from.x, cut.from.y, cut.to.x, cut.to.y);
   const double r = std::hypot(cut.from.x - cut.c.x, cut.from.y - cut.c.y);
@@ -76,6 +77,20 @@ double Distance(const jv::tgContour& move, const jv::tgContour& wall) {
   return jv::DistanceBetweenEntries(move, wall);
 }
 
+// The least distance between a cutting move and a wall. An arc whose ends
+// lie at radii the words' rounding made differ runs as a spiral between
+// them, as a control runs it: measured by its chords, which lie at most a
+// thousandth nearer to what the arc turns round.
+double Distance(const pocket_reach::Cut& cut, const jv::tgContour& wall) {
+  using pocket_reach::Dist;
+  if (!cut.arc || std::fabs(Dist(cut.from, cut.c) - Dist(cut.to, cut.c)) < 1e-9) return Distance(EntryOf(cut), wall);
+  double least = std::numeric_limits<double>::infinity();
+  cut.Chords([&](pocket_reach::P2 a, pocket_reach::P2 b) {
+    least = std::min(least, Distance(LineWall(a.x, a.y, b.x, b.y), wall));
+  });
+  return least;
+}
+
 struct Layout {
   const char* name;
   std::vector<Shape> picks;  // the outline first
@@ -83,6 +98,7 @@ struct Layout {
   double px, py;             // the start point
   bool refused;              // an island outside the outline
   bool leftOut = false;      // a spot the tool fits in is not cut, and a note says so
+  int decimals = 3;
 };
 void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
 
@@ -95,7 +111,7 @@ class IslandLayouts : public cam_test::CamTest, public testing::WithParamInterfa
     jv::CamParameters& p = camHost.page.Params;
     p.Diameter = l.tool, p.S = 1000, p.ZF = 50, p.F = 200, p.IZ = 10, p.R = 2, p.BZ = 0, p.Q = 2, p.EZ = -3;
     p.XY = l.step, p.FA = l.allowance;
-    camHost.page.FloatPoint = 3;
+    camHost.page.FloatPoint = l.decimals;
     camHost.page.ArcsByRadius = false;
     camHost.page.ToolHeader.clear();
     camHost.page.ToolFooter.clear();
@@ -147,16 +163,16 @@ TEST_P(IslandLayouts, EveryCutKeepsTheRadiusFromEveryPickedWallInsideTheOutline)
   EXPECT_EQ(run.refused, 0);
   EXPECT_EQ(run.rapidsInMaterial, 0);
   ASSERT_FALSE(run.cuts.empty());
-  // Three decimals move a tool centre by at most this.
-  const double keep = l.tool / 2 + l.allowance - 0.002;
+  // The words' rounding moves a tool centre by at most this, and the
+  // chords of a spiral lie a thousandth inside it.
+  const double keep = l.tool / 2 + l.allowance - std::max(0.002, jv::WordsStrayBound(l.decimals) + 0.001);
   const std::vector<jv::tgContour> outline = WallsOf(l.picks[0]);
   int gouges = 0, outside = 0;
   double nearest = std::numeric_limits<double>::infinity();
   for (const pocket_reach::Cut& cut : run.cuts) {
-    const jv::tgContour move = EntryOf(cut);
     double least = std::numeric_limits<double>::infinity();
     for (const Shape& s : l.picks)
-      for (const jv::tgContour& w : WallsOf(s)) least = std::min(least, Distance(move, w));
+      for (const jv::tgContour& w : WallsOf(s)) least = std::min(least, Distance(cut, w));
     nearest = std::min(nearest, least);
     if (least < keep) {
       if (++gouges <= 3) ADD_FAILURE() << "a cut from " << cut.from.x << " " << cut.from.y << " comes " << least;
@@ -201,6 +217,12 @@ const Layout kLayouts[] = {
     {"HubThenBoss", {Round(0, 0, 40), Round(0, 0, 10), Round(25, 0, 4)}, 3, 1.2, 0, 0, 20, false},
     {"HubThenSquareBoss", {Round(0, 0, 40), Round(0, 0, 10), Rect(22, -3, 28, 3)}, 3, 1.2, 0, 0, 20, false},
     {"BossThenHub", {Round(0, 0, 40), Round(25, 0, 4), Round(0, 0, 10)}, 3, 1.2, 0, 0, 20, false},
+    // circle islands at few decimals: arcs beside them came 0.08 and 0.8
+    // nearer, past the rounding of a straight move
+    {"CircleIslandsAtOneDecimal", {Rect(0, 0, 60, 40), Round(17.2362, 18.2874, 6.2056), Round(44.7845, 17.5696, 2.2237)},
+     3.5164, 1.6343, 0.2, 2, 2, false, false, 1},
+    {"CircleIslandsAtNoDecimals", {Rect(0, 0, 60, 40), Round(17.57, 21.89, 6.04), Round(43.26, 19.68, 2.13)}, 7, 4.6,
+     0.1, 2, 2, false, false, 0},
     // the corners of four islands 5.0015 from the middle: the tool's centre
     // fits in a spot of hundredths there, which the offset drops; the note
     // tells of the part left out

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "cam/nc_arc_words.h"
 #include "cam/commands/pocket_milling.h"
 #include "core/contours/contour_buffer.h"
 #include "core/machining/cam_state.h"
@@ -105,7 +106,7 @@ void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.name; }
 // How far the words of the decimals may put the tool off its path: the
 // ends of a word half a unit of the last place off each way, R, I and J a
 // tenth of a unit more.
-double RoundingAllowance(int decimals) { return (std::sqrt(0.5) + 0.1) * std::pow(10.0, -decimals) + 1e-3; }
+double RoundingAllowance(int decimals) { return jv::WordsStrayBound(decimals) + 1e-3; }
 
 // Plunges directly followed by a retract.
 int PlungesLeftAtOnce(const ToolPath* path) {
