@@ -43,9 +43,11 @@ struct NcArcBlock {
 // J from the start as meant, I and J from the rounded start, R from the
 // rounded points, and half the rounded chord rounded up where R would not
 // reach the end; by R only the last two. An arc smaller than the last
-// decimal may be a straight move to its end. When none of them stays close,
-// the arc goes in two halves, each written the same way (at most four times
-// over); a piece too short to halve takes the closest block of either form.
+// decimal may be a straight move to its end. Where none of them stays
+// close, the closest of I and J (or R) a unit either side of the nearest
+// words is taken when it does; else the arc goes in two halves, each
+// written the same way (at most four times over); a piece too short to
+// halve takes the closest block of either form.
 // Ends written alike would be read as a whole circle or as no arc: such an
 // arc is left out (no block) when it stays within the rounding of that
 // point, else it goes in two, so that a control runs all of its turn.
@@ -53,11 +55,12 @@ std::vector<NcArcBlock> ArcBlocks(const NcWords& w, bool byRadius, bool clockwis
                                   double ey, double cx, double cy, double signedR);
 
 // The blocks of the whole circle around (cx, cy) from (sx, sy) back to it:
-// one block of I and J alone, from the start as meant or else as read, when
-// the circle a control runs stays within the rounding; else two halves
-// written as ArcBlocks writes arcs by I and J. None for a circle whose
-// halves are written alike, too small for the decimals in use: its I and J
-// would read as no radius, or as one the rounding does not allow.
+// one block of I and J alone, from the start as meant or else as read (or
+// a unit either side of those), when the circle a control runs stays
+// within the rounding; else two halves written as ArcBlocks writes arcs by
+// I and J. None for a circle whose halves are written alike, too small for
+// the decimals in use: its I and J would read as no radius, or as one the
+// rounding does not allow.
 std::vector<NcArcBlock> FullCircleBlocks(const NcWords& w, bool clockwise, double sx, double sy, double cx,
                                          double cy);
 

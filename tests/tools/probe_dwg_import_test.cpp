@@ -69,6 +69,10 @@ std::vector<std::string> OfType(const std::string& out, int type) {
 }
 
 ProbeOutput Opened(const fs::path& file) { return Probe("--open " + Shell(file.string()) + " --dump --log"); }
+// The file read by the DWG-read item into the drawing open.
+ProbeOutput ReadByDwgItem(const fs::path& file) {
+  return probe_test::ProbeScript("file " + file.string() + "\naction DWGReadItem\n", "--dump --log");
+}
 
 TEST(ProbeDwgImport, OneKindDrawingsMatchTheirPropertyDumps) {
   const fs::path data = Samples();
@@ -447,9 +451,7 @@ TEST(ProbeDwgImport, BodiesOfR13ComeInOnBothRoads) {
   const fs::path file = data / "dwg/libredwg/example_r13.dwg";
   for (const bool item : {false, true}) {
     SCOPED_TRACE(item ? "DWG-read item" : "File > Open");
-    const ProbeOutput r = item ? probe_test::ProbeScript("file " + file.string() + "\naction DWGReadItem\n",
-                                                         "--dump --log")
-                               : Opened(file);
+    const ProbeOutput r = item ? ReadByDwgItem(file) : Opened(file);
     ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
     std::map<std::string, int> got;
     for (const auto& l : LineEnds(r.out)) {
@@ -474,9 +476,7 @@ TEST(ProbeDwgImport, JapaneseMTextWrapsAtItsWidthAsDrawn) {
   JV_REQUIRE_INPUT(!file.empty(), "shared cases");
   for (const bool item : {false, true}) {
     SCOPED_TRACE(item ? "DWG-read item" : "File > Open");
-    const ProbeOutput r = item ? probe_test::ProbeScript("file " + file.string() + "\naction DWGReadItem\n",
-                                                         "--dump --log")
-                               : Opened(file);
+    const ProbeOutput r = item ? ReadByDwgItem(file) : Opened(file);
     ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
     std::vector<std::string> texts;
     for (const std::string& e : OfType(r.out, 32)) {

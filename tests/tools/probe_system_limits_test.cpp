@@ -393,7 +393,8 @@ TEST(DialogFolders, OfAnotherUserStay) {
 
 // A line typed 0.0005 to 0.001 long was dropped without a note; each line
 // command says why, as it does of a line of no length, and stays at its
-// step.
+// step. A rectangle with such a side (or none) was made of its long sides
+// alone: it is refused whole.
 struct ShortLineRow {
   const char* name;
   const char* script;
@@ -417,7 +418,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ShortLineRow{"two_points_0_0007", "command 2000\ntype 0,0\ntype 0.0007,0\n", 0x0444},
                     ShortLineRow{"two_points_0_0005", "command 2000\ntype 5,5\ntype 5,5.0005\n", 0x0444},
                     ShortLineRow{"chain_0_0009", "command 2020\ntype 0,0\ntype 0.0009,0\n", 0x0444},
-                    ShortLineRow{"two_points_0_00005", "command 2000\ntype 0,0\ntype 0.00005,0\n", 0x0440}),
+                    ShortLineRow{"two_points_0_00005", "command 2000\ntype 0,0\ntype 0.00005,0\n", 0x0440},
+                    ShortLineRow{"rectangle_10_by_0_0005", "command 2030\ntype 0,0\ntype 10,0.0005\n", 0x0445},
+                    ShortLineRow{"rectangle_of_no_width", "command 2030\ntype 3,1\ntype 3,11\n", 0x0445}),
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
