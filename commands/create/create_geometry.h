@@ -12,11 +12,11 @@ namespace jv {
 // Points closer than this are one point to the line commands.
 inline constexpr double kLinePointLimit = 0.0001;
 // What a line command says of a line of no length, the rectangle of one of
-// no size or with a side the store would not take.
+// no size, and of the sides it leaves out as too short.
 inline constexpr int kTextLineOfNoLength = 0x0440;
 inline constexpr int kTextRectangleOfNoSize = 0x0441;
 inline constexpr int kTextLineTooShort = 0x0444;
-inline constexpr int kTextRectangleSideTooShort = 0x0445;
+inline constexpr int kTextRectangleSideLeftOut = 0x0445;
 // What a line command says of the line from `a` to `b` that it does not
 // make: its ends are one point, or it is shorter than the store takes
 // (kMinLineLength), which would drop it without a word. 0 for a line made.

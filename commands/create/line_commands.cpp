@@ -102,13 +102,14 @@ void TDrawForm::RectangleCommand(int event) {
   if (!p) return;
   if (step == 1) return TakeFirst(*this, *p, 0x2032, kPreviewRectangle, false);
   if (TooClose(g_first, *p)) return ShowErrorText(kTextRectangleOfNoSize);
-  // A side the store would not take would leave the rectangle open.
-  const auto sides = RectangleSides(g_first, *p);
-  for (const Segment& side : sides)
-    if (LineRefusalText(side.a, side.b)) return ShowErrorText(kTextRectangleSideTooShort);
   EndPreview();
-  bool recorded = false;
-  for (const Segment& side : sides) recorded |= RecordNew(*this, AddLine(*this, side.a, side.b), true);
+  bool recorded = false, leftOut = false;
+  for (const Segment& side : RectangleSides(g_first, *p)) {
+    // The store takes no side this short: the rest is made, and it is said.
+    leftOut |= LineRefusalText(side.a, side.b) != 0;
+    recorded |= RecordNew(*this, AddLine(*this, side.a, side.b), true);
+  }
   if (recorded) CloseUndoGroup(*this);
   Restart(*this);
+  if (leftOut) ShowErrorText(kTextRectangleSideLeftOut);
 }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -393,12 +394,13 @@ TEST(DialogFolders, OfAnotherUserStay) {
 
 // A line typed 0.0005 to 0.001 long was dropped without a note; each line
 // command says why, as it does of a line of no length, and stays at its
-// step. A rectangle with such a side (or none) was made of its long sides
-// alone: it is refused whole.
+// step. A rectangle with such a side (or one of no width) is made of its
+// other sides, as before, and now says which it left out.
 struct ShortLineRow {
   const char* name;
   const char* script;
   int textId;
+  std::size_t made = 0;  // lines
 };
 
 void PrintTo(const ShortLineRow& row, std::ostream* os) { *os << row.name; }
@@ -409,7 +411,7 @@ TEST_P(ShortLine, IsRefusedWithItsReason) {
   const ShortLineRow& row = GetParam();
   const ProbeOutput r = probe_test::ProbeScript(row.script);
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), 0u) << r.out;
+  EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), row.made) << r.out;
   EXPECT_NE(r.out.find(JapaneseText(row.textId)), std::string::npos) << r.out;
 }
 
@@ -419,8 +421,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ShortLineRow{"two_points_0_0005", "command 2000\ntype 5,5\ntype 5,5.0005\n", 0x0444},
                     ShortLineRow{"chain_0_0009", "command 2020\ntype 0,0\ntype 0.0009,0\n", 0x0444},
                     ShortLineRow{"two_points_0_00005", "command 2000\ntype 0,0\ntype 0.00005,0\n", 0x0440},
-                    ShortLineRow{"rectangle_10_by_0_0005", "command 2030\ntype 0,0\ntype 10,0.0005\n", 0x0445},
-                    ShortLineRow{"rectangle_of_no_width", "command 2030\ntype 3,1\ntype 3,11\n", 0x0445}),
+                    ShortLineRow{"rectangle_10_by_0_0005", "command 2030\ntype 0,0\ntype 10,0.0005\n", 0x0445, 2},
+                    ShortLineRow{"rectangle_of_no_width", "command 2030\ntype 3,1\ntype 3,11\n", 0x0445, 2}),
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -73,11 +73,13 @@ TEST_F(LineCommands, RectangleSidesInOrder) {
   EXPECT_LINE(made[1], 4, 2, 4, 6);
   EXPECT_LINE(made[2], 4, 6, 1, 6);
   EXPECT_LINE(made[3], 1, 6, 1, 2);
+  EXPECT_TRUE(ui.messages.empty());
   for (const auto& u : form.drawing.UndoList) EXPECT_EQ(u.UndoKind, 10);
   ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done);
   EXPECT_TRUE(Made(0).empty());
 }
 
+// The sides of no length are left out, and the box says so.
 TEST_F(LineCommands, FlatRectangleIsTwoCoincidentLines) {
   Start(2030);
   Snap(0, 0);
@@ -87,6 +89,7 @@ TEST_F(LineCommands, FlatRectangleIsTwoCoincidentLines) {
   EXPECT_LINE(made[0], 0, 0, 5, 0);
   EXPECT_LINE(made[1], 5, 0, 0, 0);
   EXPECT_EQ(form.drawing.UndoList.size(), 2u);
+  EXPECT_EQ(ui.messages.size(), 1u) << "the sides left out";
 }
 
 struct OrthoRow {
