@@ -59,7 +59,7 @@ bool SettingsFileLeftAlone(const std::string& iniFileName) {
   }
   // A file that cannot be read (a link loop, no read right) was read as
   // defaults; TIniFile writes nothing over it.
-  const int unread = TIniFile(iniFileName).ReadError();
+  const int unread = IniFileReadError(iniFileName);
   if (unread == 0) return false;
   if (!std::exchange(leftAloneSaid, true))
     SayWithoutABox(ProgramTexts().TextById(kUnreadableText) + "\n" +

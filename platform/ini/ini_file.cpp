@@ -62,8 +62,6 @@ std::optional<std::string> FileBytes(const std::string& fileName) {
   return FileBytes(fileName, error);
 }
 
-char FoldAscii(char c) { return AsciiUpper(c); }
-
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -192,6 +190,12 @@ std::optional<double> ParseFloat(std::string_view s) {
 
 }  // namespace
 
+int IniFileReadError(const std::string& fileName) {
+  int error = 0;
+  FileBytes(fileName, error);
+  return error;
+}
+
 bool SameTextCp932(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -200,7 +204,7 @@ bool SameTextCp932(std::string_view a, std::string_view b) {
       ++i;
       continue;
     }
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
   }
   return true;
 }
@@ -217,7 +221,7 @@ std::string Folded(std::string_view name) {
       ++i;
       continue;
     }
-    f[i] = FoldAscii(f[i]);
+    f[i] = AsciiUpper(f[i]);
   }
   return f;
 }

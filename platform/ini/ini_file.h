@@ -102,6 +102,9 @@ class TIniFile {
   int readError_ = 0;
 };
 
+// What TIniFile(fileName).ReadError() gives, without parsing the file.
+int IniFileReadError(const std::string& fileName);
+
 // Case-insensitive comparison of ASCII letters in CP932 text; the trail
 // bytes of double-byte characters are compared exactly.
 bool SameTextCp932(std::string_view a, std::string_view b);

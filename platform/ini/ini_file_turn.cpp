@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "platform/paths/private_folder.h"
 
@@ -123,7 +124,9 @@ bool IniFileTurn::TryTake() {
   if (errno != EWOULDBLOCK && errno != EINTR) noLocks_ = true;
   // Held by another user (opened while it was open to all): not a turn of
   // this user's programs, and waiting for it would cost the settings.
-  else if (struct stat st {}; errno == EWOULDBLOCK && ::fstat(fd_, &st) == 0)
+  // Looked up once: the list of every lock of the system is no read for
+  // each poll of a wait.
+  else if (struct stat st {}; errno == EWOULDBLOCK && !std::exchange(holderLooked_, true) && ::fstat(fd_, &st) == 0)
     if (const std::optional<uid_t> holder = LockHolder(st.st_dev, st.st_ino); holder && *holder != ::geteuid())
       otherUsersLock_ = true;
   return false;

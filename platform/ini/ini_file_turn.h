@@ -46,6 +46,7 @@ class IniFileTurn {
   bool noLocks_ = false;
   bool givenUp_ = false;
   bool otherUsersLock_ = false;
+  bool holderLooked_ = false;  // the lock's holder was looked up
 };
 
 }  // namespace jv
