@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace jv {
@@ -251,14 +252,10 @@ class ArcWriter {
     for (Pt from : {start, s})
       if (stray(w_.Number(m.c.x - from.x), w_.Number(m.c.y - from.y)) <= allowed) return out.push_back(block(from));
     // I and J a unit either side of those from the start as read.
-    const double i = AsRead(w_.Number(m.c.x - s.x)), j = AsRead(w_.Number(m.c.y - s.y));
     std::string bestI, bestJ;
     double least = INFINITY;
-    for (int di = -1; di <= 1; ++di)
-      for (int dj = -1; dj <= 1; ++dj) {
-        const std::string ti = w_.Number(i + di * unit_), tj = w_.Number(j + dj * unit_);
-        if (const double d = stray(ti, tj); d < least) bestI = ti, bestJ = tj, least = d;
-      }
+    for (const auto& [i, j] : IJAround(m.c, s))
+      if (const double d = stray(i, j); d < least) bestI = i, bestJ = j, least = d;
     if (least <= allowed) return out.push_back(NcArcBlock{code, "I" + bestI + "J" + bestJ});
     // A circle too small to halve has no words: I and J would give it no
     // radius, or one the rounding does not allow.
@@ -312,15 +309,21 @@ class ArcWriter {
       }
       return found;
     }
-    const double i = AsRead(w_.Number(m.c.x - s.x)), j = AsRead(w_.Number(m.c.y - s.y));
-    for (int di = -1; di <= 1; ++di)
-      for (int dj = -1; dj <= 1; ++dj) {
-        if (di == 0 && dj == 0) continue;
-        const std::string ti = w_.Number(i + di * unit_), tj = w_.Number(j + dj * unit_);
-        if (auto run = ByCentre(s, e, AsRead(ti), AsRead(tj), clockwise_))
-          found.push_back({{code, words + "I" + ti + "J" + tj}, run});
-      }
+    for (const auto& [i, j] : IJAround(m.c, s))
+      if (auto run = ByCentre(s, e, AsRead(i), AsRead(j), clockwise_))
+        found.push_back({{code, words + "I" + i + "J" + j}, run});
     return found;
+  }
+
+  // I and J from `s` as read to the centre c, each a unit either side; the
+  // pair as read itself is left out, having been tried first.
+  std::vector<std::pair<std::string, std::string>> IJAround(Pt c, Pt s) const {
+    const double i = AsRead(w_.Number(c.x - s.x)), j = AsRead(w_.Number(c.y - s.y));
+    std::vector<std::pair<std::string, std::string>> words;
+    for (int di = -1; di <= 1; ++di)
+      for (int dj = -1; dj <= 1; ++dj)
+        if (di != 0 || dj != 0) words.emplace_back(w_.Number(i + di * unit_), w_.Number(j + dj * unit_));
+    return words;
   }
 
   // The blocks a control accepts for the piece to `end`, read as s to e, in
