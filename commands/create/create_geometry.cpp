@@ -63,6 +63,18 @@ int LineRefusalText(DPoint a, DPoint b) {
   return 0;
 }
 
+std::vector<DPoint> StoredChainPoints(const std::vector<DPoint>& points) {
+  std::vector<DPoint> kept;
+  const auto tooNear = [](DPoint a, DPoint b) { return IsRefusedLine(a.x, a.y, b.x, b.y); };
+  for (const DPoint& p : points)
+    if (kept.empty() || !tooNear(kept.back(), p)) kept.push_back(p);
+  if (points.size() < 2 || kept.size() < 2 || (kept.back().x == points.back().x && kept.back().y == points.back().y))
+    return kept;
+  while (kept.size() > 1 && tooNear(kept.back(), points.back())) kept.pop_back();
+  if (!tooNear(kept.back(), points.back())) kept.push_back(points.back());
+  return kept;
+}
+
 CrossingResult ElementIntersection(const tgDrawBase& first, const tgDrawBase& second, DPoint near) {
   if (IsLine(first) && IsLine(second)) {
     return {LineLine({first.R(0), first.R(1)}, {first.R(2), first.R(3)}, second), 0x1023};

@@ -21,6 +21,17 @@ inline constexpr int kTextRectangleSideLeftOut = 0x0445;
 // make: its ends are one point, or it is shorter than the store takes
 // (kMinLineLength), which would drop it without a word. 0 for a line made.
 int LineRefusalText(DPoint a, DPoint b);
+// What the commands that turn an element into a chain of lines say when
+// pieces too short for the store were joined to their neighbours, and when
+// the whole element is too short for one line (it is left as it is).
+inline constexpr int kTextChainPiecesJoined = 0x0446;
+inline constexpr int kTextChainTooShort = 0x0447;
+// The points of a chain of lines as the store takes them: a point nearer
+// the last one kept than kMinLineLength is passed over, so the chain stays
+// joined where a piece would be dropped; the last point stays, those before
+// it too near giving way. Fewer than two points when the whole chain is
+// that short.
+std::vector<DPoint> StoredChainPoints(const std::vector<DPoint>& points);
 // An offset of this length or less is no offset to the relative point.
 inline constexpr double kZeroOffset = 0.00005;
 

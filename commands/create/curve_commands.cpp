@@ -7,6 +7,7 @@
 #include "platform/ui/error_boxes.h"
 #include "platform/text/language_texts.h"
 #include "commands/create/command_support.h"
+#include "commands/create/create_geometry.h"
 #include "commands/create/curve_commands.h"
 #include "core/display/bezier.h"
 #include "core/geometry/geometry_helpers.h"
@@ -211,13 +212,15 @@ namespace jv {
 
 int CurveToLines(TDrawForm& form, tgDrawBase curve, int perSpan) {
   const std::vector<DPoint> points = CurvePointsOf(form.drawing, curve);
-  if (points.size() < 2) return 0;
-  const std::vector<DPoint> chain = CurveStepPoints(points, Closed(curve), perSpan);
-  int recorded = 0;
+  const std::vector<DPoint> steps =
+      points.size() < 2 ? std::vector<DPoint>() : CurveStepPoints(points, Closed(curve), perSpan);
+  const std::vector<DPoint> chain = StoredChainPoints(steps);
+  if (chain.size() < 2) return kTextChainTooShort;
+  bool recorded = false;
   for (std::size_t k = 1; k < chain.size(); ++k)
-    if (RecordNew(form, AddLineLike(form, curve, chain[k - 1], chain[k]), true)) ++recorded;
-  if (recorded > 0) CloseUndoGroup(form);
-  return recorded;
+    recorded = RecordNew(form, AddLineLike(form, curve, chain[k - 1], chain[k]), true) || recorded;
+  if (recorded) CloseUndoGroup(form);
+  return chain.size() < steps.size() ? kTextChainPiecesJoined : 0;
 }
 
 }  // namespace jv
@@ -237,12 +240,17 @@ void TDrawForm::CurveExplodeCommand(int event) {
       const double whole = std::trunc(std::fabs(input.TypedValue));
       if (!(whole >= kMinPerSpan && whole <= kMaxPerSpan)) return ShowErrorText(0x2163);
       g_perSpan = static_cast<int>(whole);
+      int said = 0;
       if (const tgDrawBase* curve = KeptElement(*this, g_curve, {jv::kCurve})) {
-        CurveToLines(*this, *curve, g_perSpan);
-        if (jv::RecordUndo(drawing, 1, g_curve)) CloseUndoGroup(*this);
-        drawing.Elements[g_curve].Deleted = 1;
+        said = CurveToLines(*this, *curve, g_perSpan);
+        if (said != kTextChainTooShort) {
+          if (jv::RecordUndo(drawing, 1, g_curve)) CloseUndoGroup(*this);
+          drawing.Elements[g_curve].Deleted = 1;
+        }
       }
-      return Restart(*this);
+      Restart(*this);
+      if (said != 0) ShowErrorText(said);
+      return;
     }
   }
 }

@@ -7,8 +7,10 @@ namespace jv {
 
 // Lines in the curve's own colour, line type and width that follow it,
 // `perSpan` to each span between two of its points, drawn at once and
-// recorded as one undo group; the number recorded (the store refuses lines
-// under 0.001). The curve itself is left as it is.
+// recorded as one undo group; pieces shorter than the store takes are
+// joined to the next (StoredChainPoints). What is to be said of it: 0,
+// kTextChainPiecesJoined, or kTextChainTooShort when no line is made. The
+// curve itself is left as it is.
 int CurveToLines(TDrawForm& form, jv::tgDrawBase curve, int perSpan);
 
 }  // namespace jv

@@ -6,6 +6,7 @@
 
 #include "platform/ui/error_boxes.h"
 #include "commands/create/command_support.h"
+#include "commands/create/create_geometry.h"
 #include "commands/create/ellipse_geometry.h"
 #include "core/geometry/geometry_helpers.h"
 
@@ -108,15 +109,22 @@ void TDrawForm::EllipseExplodeCommand(int event) {
       const tgDrawBase* kept = KeptElement(*this, g_element, {jv::kEllipse});
       if (!kept) return Restart(*this);
       const tgDrawBase ellipse = *kept;
+      const std::vector<DPoint> steps = EllipseChainPoints(ellipse, g_values.lines);
+      const std::vector<DPoint> points = StoredChainPoints(steps);
+      if (points.size() < 2) {
+        Restart(*this);
+        return ShowErrorText(kTextChainTooShort);
+      }
       if (jv::RecordUndo(drawing, 1, g_element)) CloseUndoGroup(*this);
       DrawElement(g_element, kColorErase);
       drawing.Elements[g_element].Deleted = 1;
-      const std::vector<DPoint> points = EllipseChainPoints(ellipse, g_values.lines);
       bool recorded = false;
       for (std::size_t k = 1; k < points.size(); ++k)
         recorded = RecordNew(*this, AddLineLike(*this, ellipse, points[k - 1], points[k]), true) || recorded;
       if (recorded) CloseUndoGroup(*this);
-      return Restart(*this);
+      Restart(*this);
+      if (points.size() < steps.size()) ShowErrorText(kTextChainPiecesJoined);
+      return;
     }
   }
 }

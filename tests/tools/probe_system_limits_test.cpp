@@ -395,12 +395,14 @@ TEST(DialogFolders, OfAnotherUserStay) {
 // A line typed 0.0005 to 0.001 long was dropped without a note; each line
 // command says why, as it does of a line of no length, and stays at its
 // step. A rectangle with such a side (or one of no width) is made of its
-// other sides, as before, and now says which it left out.
+// other sides, as before, and now says which it left out. An ellipse or a
+// curve exploded into pieces that short lost them, or vanished whole: the
+// pieces are joined to the next, and it is said.
 struct ShortLineRow {
   const char* name;
   const char* script;
   int textId;
-  std::size_t made = 0;  // lines
+  std::size_t made = 0;  // elements in the dump, deleted ones too
 };
 
 void PrintTo(const ShortLineRow& row, std::ostream* os) { *os << row.name; }
@@ -422,7 +424,17 @@ INSTANTIATE_TEST_SUITE_P(
                     ShortLineRow{"chain_0_0009", "command 2020\ntype 0,0\ntype 0.0009,0\n", 0x0444},
                     ShortLineRow{"two_points_0_00005", "command 2000\ntype 0,0\ntype 0.00005,0\n", 0x0440},
                     ShortLineRow{"rectangle_10_by_0_0005", "command 2030\ntype 0,0\ntype 10,0.0005\n", 0x0445, 2},
-                    ShortLineRow{"rectangle_of_no_width", "command 2030\ntype 3,1\ntype 3,11\n", 0x0445, 2}),
+                    ShortLineRow{"rectangle_of_no_width", "command 2030\ntype 3,1\ntype 3,11\n", 0x0445, 2},
+                    // 360 pieces of 0.00009: 30 lines and the ellipse
+                    ShortLineRow{"ellipse_0_01_in_360",
+                                 "command 3060\ntype 100,100\ntype 0.01\ntype 0.01\ntype 0\n"
+                                 "command 3080\nclick 100.005 100\ntype 360\n",
+                                 0x0446, 31},
+                    // the span of 0.0005 joins the line before it: 20 lines and the curve
+                    ShortLineRow{"curve_span_0_0005",
+                                 "command 2130\ntype 0,0\ntype 10,0\ntype 10.0005,0.0002\ntype 20,5\nkey End\n"
+                                 "command 2160\nclick 10 0\ntype 10\n",
+                                 0x0446, 21}),
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -193,4 +193,19 @@ inline constexpr double kEps = 1e-9;
     EXPECT_NEAR((e).R(3), (by), create_test::kEps);    \
   } while (0)
 
+// Lines that run on from one to the next, each as long as the store
+// takes, from `start` to `end`.
+inline void ExpectJoinedChain(const std::vector<jv::tgDrawBase>& lines, jv::DPoint start, jv::DPoint end) {
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NEAR(lines.front().R(0), start.x, kEps);
+  EXPECT_NEAR(lines.front().R(1), start.y, kEps);
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const jv::tgDrawBase& l = lines[k];
+    EXPECT_GE(std::hypot(l.R(2) - l.R(0), l.R(3) - l.R(1)), 0.001) << k;
+    if (k > 0) EXPECT_TRUE(l.R(0) == lines[k - 1].R(2) && l.R(1) == lines[k - 1].R(3)) << k;
+  }
+  EXPECT_NEAR(lines.back().R(2), end.x, kEps);
+  EXPECT_NEAR(lines.back().R(3), end.y, kEps);
+}
+
 }  // namespace create_test

@@ -12,7 +12,7 @@ using jv::tgDrawBase;
 
 class CurveCommands : public CreateTest {
  protected:
-  CurveCommands() { jv::ProgramTexts().SetLines({"(2131)point ", "(2132) next", "(2133)too few", "(2163)spans"}); }
+  CurveCommands() { jv::ProgramTexts().SetLines({"(2131)point ", "(2132) next", "(2133)too few", "(2163)spans", "(0446)joined", "(0447)too small"}); }
 
   std::string Prompt(int n) const { return "point " + std::to_string(n) + " next"; }
   std::vector<jv::DPoint> PointsOf(const tgDrawBase& curve) const {
@@ -186,6 +186,35 @@ TEST_F(CurveCommands, ExplodeMakesLinesOnTheCurveOneSpanMoreWhenClosed) {
     }
     ExpectChainOnCurve(lines, kFour, closed, 10);
     EXPECT_TRUE(form.drawing.Elements[curve].Deleted);
+  }
+}
+
+// A span too short for its pieces is one line joined to its neighbours; a
+// curve too short for any line stays, and each is said.
+TEST_F(CurveCommands, ExplodeJoinsPiecesTooShortAndKeepsACurveTooShortForALine) {
+  const struct {
+    std::vector<jv::tgPoint> points;
+    size_t least, most;
+    std::vector<std::string> said;
+  } rows[] = {
+      {{{0, 0}, {10, 0}, {10.0005, 0.0002}, {20, 5}}, 20, 29, {"joined"}},
+      {{{0, 0}, {0.0003, 0}, {0.0006, 0.0001}}, 0, 0, {"too small"}},
+  };
+  for (const auto& row : rows) {
+    ui.messages.clear();
+    const int curve = Curve(row.points, false);
+    const size_t before = form.drawing.Elements.size();
+    Start(2160);
+    Pick(curve, row.points[1].x, row.points[1].y);
+    Typed(10);
+    const auto lines = Made(before);
+    EXPECT_GE(lines.size(), row.least);
+    EXPECT_LE(lines.size(), row.most);
+    EXPECT_EQ(Messages(), row.said);
+    EXPECT_EQ(form.drawing.Elements[curve].Deleted != 0, !lines.empty());
+    if (!lines.empty())
+      ExpectJoinedChain(lines, {row.points.front().x, row.points.front().y},
+                        {row.points.back().x, row.points.back().y});
   }
 }
 

@@ -18,7 +18,7 @@ class EllipseCommands : public CreateTest {
   EllipseCommands() {
     jv::ProgramTexts().SetLines({"(3063)x short", "(3065)y short", "(3067)angle", "(3073)new angle", "(3083)lines",
                                  "(3103)start", "(3105)end", "(3106)start above end", "(3107)full turn",
-                                 "(3108)too little"});
+                                 "(3108)too little", "(0446)joined", "(0447)too small"});
   }
   int Ellipse(double cx, double cy, double angle, double x, double y, double s = 0, double e = jv::kTwoPi) {
     return jv::AddEllipseElement(form.drawing, 6, 1, 2, cx, cy, angle, x, y, s, e);
@@ -152,6 +152,40 @@ TEST_F(EllipseCommands, ExplodeCountsAtTheEndsOfItsRange) {
     EXPECT_EQ(Made(before).size(), static_cast<size_t>(n));
   }
 }
+
+// Pieces shorter than the store takes are joined to the next, the chain
+// closing where it began, and it is said; an ellipse too small for one line
+// stays.
+struct SmallExplode {
+  const char* name;
+  double axis;  // both axes
+  size_t least, most;
+  std::vector<std::string> said;
+};
+void PrintTo(const SmallExplode& r, std::ostream* os) { *os << r.name; }
+class SmallExplodes : public EllipseCommands, public testing::WithParamInterface<SmallExplode> {};
+
+TEST_P(SmallExplodes, MakeAClosedChainOfStoredLinesOrLeaveTheEllipse) {
+  const SmallExplode& row = GetParam();
+  const int e = Ellipse(0, 0, 0, row.axis, row.axis);
+  Start(3080);
+  Pick(e, row.axis / 2, 0);
+  Typed(360);
+  const auto lines = Made(1);
+  EXPECT_GE(lines.size(), row.least);
+  EXPECT_LE(lines.size(), row.most);
+  EXPECT_EQ(Messages(), row.said);
+  EXPECT_EQ(form.drawing.Elements[e].Deleted != 0, !lines.empty());
+  if (!lines.empty()) ExpectJoinedChain(lines, {row.axis / 2, 0}, {row.axis / 2, 0});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ellipses, SmallExplodes,
+                         testing::Values(SmallExplode{"PiecesLongEnough", 1, 360, 360, {}},
+                                         // the smallest an ellipse is drawn: 360 pieces of 0.00009
+                                         SmallExplode{"PiecesJoined", 0.01, 20, 31, {"joined"}},
+                                         // as a file may hold it: 0.0013 round
+                                         SmallExplode{"TooSmallForALine", 0.0004, 0, 0, {"too small"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EllipseCommands, ExplodeRefusesNineAndOffersItNextTime) {
   const int e = Ellipse(0, 0, 0, 20, 10);
