@@ -304,16 +304,10 @@ mode_t CopyMode(const std::filesystem::path& source) {
   return st.st_mode & 0777;
 }
 
-SaveResult WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-  return WriteFileAtomically(path, bytes, std::nullopt);
-}
+namespace {
 
-SaveResult WriteCopyAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes, mode_t mode) {
-  return WriteFileAtomically(path, bytes, std::optional<mode_t>(mode));
-}
-
-SaveResult WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                               std::optional<mode_t> copyMode) {
+// A save, and with `copyMode` a copy's (WriteCopyAtomically).
+SaveResult Write(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::optional<mode_t> copyMode) {
   // Saved relative to its folder, a longer path would be written but could
   // be opened by nothing.
   if (path.native().size() >= PATH_MAX) return {ENAMETOOLONG};
@@ -361,6 +355,16 @@ SaveResult WriteFileAtomically(const std::filesystem::path& path, std::span<cons
   if (const FolderSync& sync = CurrentFolderSync()) sync(folder.path);
   RemoveLeftovers(folder, name);
   return {};
+}
+
+}  // namespace
+
+SaveResult WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  return Write(path, bytes, std::nullopt);
+}
+
+SaveResult WriteCopyAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes, mode_t mode) {
+  return Write(path, bytes, mode);
 }
 
 SaveResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
