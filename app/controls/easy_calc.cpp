@@ -17,7 +17,6 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDelimiter(char c) { return c && std::strchr("%()*+-/=^", c); }
 bool IsSeparator(char c) { return c && std::strchr("\t %)*+-/;=\\^", c); }
 bool IsWordTerminator(char c) { return c && std::strchr(" %()*+-/;=\\^", c); }
-char Upper(char c) { return jv::AsciiUpper(c); }
 
 // Digits with at most one point, then "E": a number whose exponent follows.
 bool IsMantissaThenE(std::string_view w) {
@@ -45,7 +44,7 @@ bool IsExponentSign(std::string_view text, size_t at) {
   size_t start = at;
   while (start > 0 && !IsWordTerminator(text[start - 1])) --start;
   std::string word;
-  for (size_t i = start; i < at; ++i) word += Upper(text[i]);
+  for (size_t i = start; i < at; ++i) word += AsciiUpper(text[i]);
   return IsMantissaThenE(word);
 }
 
@@ -54,8 +53,7 @@ void TEasyCalc::Check(double v) {
 }
 
 double& TEasyCalc::GetVar(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) c = Upper(c);
+  const std::string upper = ToAsciiUpper(name);
   for (ValueRec& v : variables_) {
     if (v.name == upper) return v.value;
   }
@@ -83,7 +81,7 @@ TEasyCalc::Token TEasyCalc::GetFuncOrVar() {
   size_t end = pos_;
   while (end < expr_.size() && !IsSeparator(expr_[end])) ++end;
   identifier_.clear();
-  for (size_t i = pos_; i < end; ++i) identifier_ += Upper(expr_[i]);
+  for (size_t i = pos_; i < end; ++i) identifier_ += AsciiUpper(expr_[i]);
   wordEnd_ = end;
   if (identifier_.find('(') != std::string::npos || identifier_ == "PI" || identifier_ == "E") return Token::Func;
   return Token::Variable;
@@ -91,7 +89,7 @@ TEasyCalc::Token TEasyCalc::GetFuncOrVar() {
 
 std::string TEasyCalc::ReadWord() {
   std::string w;
-  while (!AtEnd() && !IsWordTerminator(expr_[pos_])) w += Upper(expr_[pos_++]);
+  while (!AtEnd() && !IsWordTerminator(expr_[pos_])) w += AsciiUpper(expr_[pos_++]);
   return w;
 }
 
@@ -267,7 +265,7 @@ void TEasyCalc::DoFunc(double& v) {
   static constexpr const char* kNames[] = {"ABS", "ARCTAN", "ARCSIN", "ARCCOS", "COS", "COTAN", "EXP",
                                            "E",   "LN",     "LOG10",  "LOG2",   "PI",  "RANDOM", "ROUND",
                                            "SIN", "SQR",    "SQRT",   "TAN",    "TRUNC"};
-  const char first = Upper(Cur());
+  const char first = AsciiUpper(Cur());
   const char* matched = nullptr;
   for (const char* n : kNames) {
     if (n[0] == first && MatchName(n)) {

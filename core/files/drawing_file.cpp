@@ -290,7 +290,9 @@ FileResult Save(Drawing& d, const std::filesystem::path& path, HeadFormat f, std
   FileResult res;
   std::size_t raisedNotes = 0;
   const std::vector<uint8_t> bytes = DrawingFileBytes(d, f, &raisedNotes);
-  if (const SaveResult written = WriteFileAtomically(path, bytes, copyMode); !written) {
+  if (const SaveResult written =
+          copyMode ? WriteCopyAtomically(path, bytes, *copyMode) : WriteFileAtomically(path, bytes);
+      !written) {
     res.notes.push_back({NoteKind::ErrorBox, "保存に失敗しました！", written.Reason()});
     return res;
   }

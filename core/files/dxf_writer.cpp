@@ -32,7 +32,6 @@ std::string DxfTextValue(std::string_view cp932Text) {
 
 std::vector<std::string> DxfLayerNames(const std::vector<tgLayer>& layers) {
   // DXF compares layer names without case; "NULL" is the writer's own.
-  auto key = [](const std::string& name) { return ToAsciiUpper(name); };
   std::set<std::string> taken{"NULL"};
   std::vector<std::string> names;
   names.reserve(layers.size());
@@ -52,7 +51,7 @@ std::vector<std::string> DxfLayerNames(const std::vector<tgLayer>& layers) {
       }
     }
     std::string unique = name;
-    for (int n = 2; !taken.insert(key(unique)).second; ++n) unique = name + "_" + std::to_string(n);
+    for (int n = 2; !taken.insert(ToAsciiUpper(unique)).second; ++n) unique = name + "_" + std::to_string(n);
     names.push_back(std::move(unique));
   }
   return names;

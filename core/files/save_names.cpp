@@ -26,8 +26,6 @@ constexpr KindRule kRules[] = {
 constexpr std::string_view kProgramExtensions[] = {"jv1", "qx7", "qx4", "dxf", "dwg", "jww",
                                                    "jvs", "hs7", "hvs", "jvw", "nc",  "emf"};
 
-bool SameLetters(std::string_view a, std::string_view b) { return AsciiEqualNoCase(a, b); }
-
 }  // namespace
 
 std::string SaveName(const std::string& chosen, SavedKind kind) {
@@ -38,9 +36,9 @@ std::string SaveName(const std::string& chosen, SavedKind kind) {
   if (!extension.empty()) extension.erase(0, 1);
   if (endsInDot) extension.clear();
   if (!extension.empty()) {
-    if (SameLetters(extension, rule.extension)) return chosen;
+    if (AsciiEqualNoCase(extension, rule.extension)) return chosen;
     const bool program =
-        std::ranges::any_of(kProgramExtensions, [&](std::string_view e) { return SameLetters(e, extension); });
+        std::ranges::any_of(kProgramExtensions, [&](std::string_view e) { return AsciiEqualNoCase(e, extension); });
     if (!rule.toldByExtension && !program) return chosen;
   }
   return chosen + (endsInDot ? "" : ".") + rule.extension;

@@ -18,6 +18,7 @@
 
 #include "platform/text/cp932.h"
 #include "platform/text/language_texts.h"
+#include "platform/text/name_hash.h"
 
 namespace jv {
 namespace {
@@ -27,9 +28,8 @@ namespace {
 constexpr std::string_view kSavingInfix = ".saving-";
 constexpr std::size_t kRandomChars = 6;
 // A name too long for that (the folder's names end at 255 bytes) gets
-// "." + 16 hexadecimal digits of a hash of NAME + the same ending instead:
-// 31 bytes, which any folder takes.
-constexpr std::size_t kHashDigits = 16;
+// "." + NameHash(NAME) + the same ending instead: 31 bytes, which any
+// folder takes.
 constexpr std::size_t kLongestName = 255;
 // More links in a row than this are a loop.
 constexpr int kMaxLinks = 40;
@@ -153,18 +153,6 @@ bool IsRandomPart(std::string_view s) {
   for (char c : s)
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
   return true;
-}
-
-// FNV-1a, 64 bits: ties a short temporary name to its target's name.
-std::string NameHash(std::string_view name) {
-  uint64_t h = 0xcbf29ce484222325ULL;
-  for (unsigned char c : name) {
-    h ^= c;
-    h *= 0x100000001b3ULL;
-  }
-  char digits[kHashDigits + 1];
-  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(h));
-  return digits;
 }
 
 // The two forms a temporary name of `target` takes, without the random part.
@@ -316,16 +304,10 @@ mode_t CopyMode(const std::filesystem::path& source) {
   return st.st_mode & 0777;
 }
 
-SaveResult WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-  return WriteFileAtomically(path, bytes, std::nullopt);
-}
+namespace {
 
-SaveResult WriteCopyAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes, mode_t mode) {
-  return WriteFileAtomically(path, bytes, std::optional<mode_t>(mode));
-}
-
-SaveResult WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                               std::optional<mode_t> copyMode) {
+// A save, and with `copyMode` a copy's (WriteCopyAtomically).
+SaveResult Write(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::optional<mode_t> copyMode) {
   // Saved relative to its folder, a longer path would be written but could
   // be opened by nothing.
   if (path.native().size() >= PATH_MAX) return {ENAMETOOLONG};
@@ -373,6 +355,16 @@ SaveResult WriteFileAtomically(const std::filesystem::path& path, std::span<cons
   if (const FolderSync& sync = CurrentFolderSync()) sync(folder.path);
   RemoveLeftovers(folder, name);
   return {};
+}
+
+}  // namespace
+
+SaveResult WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  return Write(path, bytes, std::nullopt);
+}
+
+SaveResult WriteCopyAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes, mode_t mode) {
+  return Write(path, bytes, mode);
 }
 
 SaveResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {

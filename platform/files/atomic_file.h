@@ -64,9 +64,6 @@ SaveResult WriteCopyAtomically(const std::filesystem::path& path, std::span<cons
 // The permissions of `source` (a link followed), or 0600 where there is no
 // such regular file (an untitled drawing).
 mode_t CopyMode(const std::filesystem::path& source);
-// Both of the above: without `copyMode`, what stood at the name decides.
-SaveResult WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                               std::optional<mode_t> copyMode);
 
 // How the folder is flushed after the rename; tests put their own in place
 // to see that it happens, and in which order. Returns the one replaced.

@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -16,6 +15,7 @@
 #include <utility>
 
 #include "platform/paths/private_folder.h"
+#include "platform/text/name_hash.h"
 
 namespace jv {
 
@@ -25,18 +25,6 @@ namespace {
 // than this is shown to the user.
 constexpr auto kQuietWait = std::chrono::seconds(1);
 constexpr auto kPoll = std::chrono::milliseconds(10);
-
-// FNV-1a, 64 bits: a name of the ini file's path for its lock elsewhere.
-std::string PathHash(const std::string& path) {
-  uint64_t h = 0xcbf29ce484222325ULL;
-  for (unsigned char c : path) {
-    h ^= c;
-    h *= 0x100000001b3ULL;
-  }
-  char digits[17];
-  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(h));
-  return digits;
-}
 
 // Where the lock of `ini` lies. A lock needs only a read open, so the
 // file must be one no other user can open: beside the ini file when its
@@ -54,7 +42,7 @@ std::optional<std::filesystem::path> LockPath(const std::filesystem::path& ini) 
   if (!own) return std::nullopt;
   std::error_code ec;
   const std::filesystem::path whole = std::filesystem::absolute(ini, ec);
-  return *own / ("settings-" + PathHash((ec ? ini : whole).lexically_normal().string()) + ".lock");
+  return *own / ("settings-" + NameHash((ec ? ini : whole).lexically_normal().string()) + ".lock");
 }
 
 // The user of the process that holds a lock on the file (device, inode),

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/paths/numbered_file_name.h"
+
 namespace jv {
 
 namespace {
@@ -15,12 +17,6 @@ namespace {
 // More programs than this on one folder at once do not happen; the last
 // name is shared past it.
 constexpr int kMostPrograms = 64;
-
-std::string Numbered(const std::string& name, int n) {
-  if (n == 1) return name;
-  const std::filesystem::path p(name);
-  return p.stem().string() + "-" + std::to_string(n) + p.extension().string();
-}
 
 // True when this program now holds `name` in `folder`. The descriptor stays
 // open for the rest of the run: closing it would let the lock go.
@@ -43,14 +39,14 @@ std::string HeldFileName(const std::filesystem::path& folder, const std::string&
   const auto key = std::make_pair(folder.lexically_normal().string(), name);
   if (const auto it = held.find(key); it != held.end()) return it->second;
   for (int n = 1; n <= kMostPrograms; ++n) {
-    const std::string candidate = Numbered(name, n);
+    const std::string candidate = NumberedFileName(name, n);
     if (Hold(folder, candidate)) return held[key] = candidate;
     // A folder that takes no lock file takes no copy either; the name as
     // it is lets the write say so.
     std::error_code ec;
     if (n == 1 && !std::filesystem::exists(folder / ("." + candidate + ".lock"), ec)) return name;
   }
-  return Numbered(name, kMostPrograms);
+  return NumberedFileName(name, kMostPrograms);
 }
 
 }  // namespace jv

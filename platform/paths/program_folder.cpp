@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string_view>
 
 #include "platform/files/atomic_file.h"
 #include "platform/text/ascii_case.h"
@@ -120,18 +121,14 @@ std::vector<std::string> LanguageFolders(const std::string& programFolder) {
   return folders;
 }
 
-char Lower(char c) { return AsciiLower(c); }
-
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return Lower(x) < Lower(y); });
+                                      [](char x, char y) { return AsciiLower(x) < AsciiLower(y); });
 }
 
 bool TextFileName(const std::string& name) {
   if (name.size() <= 4) return false;
-  std::string ext = name.substr(name.size() - 4);
-  std::transform(ext.begin(), ext.end(), ext.begin(), Lower);
-  return ext == ".txt";
+  return AsciiEqualNoCase(std::string_view(name).substr(name.size() - 4), ".txt");
 }
 
 }  // namespace

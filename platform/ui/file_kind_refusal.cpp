@@ -7,6 +7,7 @@
 
 #include "platform/files/atomic_file.h"
 #include "platform/files/file_kind.h"
+#include "platform/paths/numbered_file_name.h"
 #include "platform/text/cp932.h"
 #include "platform/text/language_texts.h"
 #include "platform/text/read_text_ids.h"
@@ -56,8 +57,7 @@ std::string SaveAsProposal(const std::string& path) {
   constexpr int kMostTries = 1000;
   const std::filesystem::path p(path);
   for (int n = 2; n <= kMostTries; ++n) {
-    const std::filesystem::path other =
-        p.parent_path() / (p.stem().string() + "-" + std::to_string(n) + p.extension().string());
+    const std::filesystem::path other = p.parent_path() / NumberedFileName(p.filename().string(), n);
     struct stat st {};
     if (::lstat(other.c_str(), &st) != 0 && errno == ENOENT) return other.string();
   }
