@@ -8,6 +8,7 @@
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/draw_base.h"
 #include "core/model/element_store.h"
+#include "platform/text/cp932.h"
 
 namespace jv {
 

@@ -55,19 +55,6 @@ std::string GetElementString(const Drawing& d, int index) {
   return d.Strings[index];
 }
 
-std::string Cp932AsciiUpper(const std::string& text) {
-  std::string out = text;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(out[i]);
-    if (IsCp932LeadByte(c)) {
-      ++i;  // the trail byte belongs to the same character
-    } else {
-      out[i] = AsciiUpper(out[i]);
-    }
-  }
-  return out;
-}
-
 std::string UpperElementString(Drawing& d, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= d.Strings.size()) return {};
   d.Strings[index] = Cp932AsciiUpper(d.Strings[index]);

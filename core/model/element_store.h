@@ -29,8 +29,5 @@ int GetLineColor(const ModelSettings& s);
 int GetDimensionColor(const ModelSettings& s);
 int GetTextColor(const ModelSettings& s);
 
-// Upper-cases the ASCII letters of a CP932 text, skipping the trail bytes
-// of double-byte characters (a trail byte may look like a letter).
-std::string Cp932AsciiUpper(const std::string& text);
 
 }  // namespace jv

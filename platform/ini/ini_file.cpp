@@ -2,6 +2,7 @@
 
 #include "platform/files/atomic_file.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/cp932.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -211,20 +212,9 @@ bool SameTextCp932(std::string_view a, std::string_view b) {
 
 namespace {
 
-// The name with its ASCII letters in upper case and the trail bytes of
-// double-byte characters as they are: two names are the same text, as
-// SameTextCp932 tells, exactly when their folded forms are equal.
-std::string Folded(std::string_view name) {
-  std::string f(name);
-  for (size_t i = 0; i < f.size(); ++i) {
-    if (IsLead(static_cast<unsigned char>(f[i])) && i + 1 < f.size()) {
-      ++i;
-      continue;
-    }
-    f[i] = AsciiUpper(f[i]);
-  }
-  return f;
-}
+// Two names are the same text, as SameTextCp932 tells, exactly when their
+// folded forms are equal.
+std::string Folded(std::string_view name) { return Cp932AsciiUpper(name); }
 
 }  // namespace
 

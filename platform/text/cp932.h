@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/ascii_case.h"
+
 namespace jv {
 
 // Bytes that CP932 cannot decode become U+FFFD; decoding never fails.
@@ -64,6 +66,20 @@ std::string Cp932Literal(std::string_view utf8);
 // True for the first byte of a two-byte CP932 character.
 constexpr bool IsCp932LeadByte(unsigned char b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// The text with its ASCII letters in upper case, the trail bytes of
+// two-byte characters as they are (a trail byte may look like a letter):
+// two names are one name, letter case aside, exactly when these are equal.
+inline std::string Cp932AsciiUpper(std::string_view text) {
+  std::string out(text);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (IsCp932LeadByte(static_cast<unsigned char>(out[i])))
+      ++i;  // the trail byte belongs to the same character
+    else
+      out[i] = AsciiUpper(out[i]);
+  }
+  return out;
 }
 
 // The longest start of the text that ends between characters and holds at

@@ -75,15 +75,6 @@ TEST(ElementStore, SymbolNamesDifferingInCaseCompareEqualAfterUpperCasing) {
   EXPECT_EQ(GetElementString(d, d.Elements[b].Text1), "BOLT.JVS");
 }
 
-TEST(ElementStore, UpperCasingLeavesDoubleByteCharactersAlone) {
-  // "Ｂ" is 82 61 in CP932: its trail byte looks like 'a' and must stay.
-  EXPECT_EQ(Cp932AsciiUpper("\x82\x61" "bolt"), "\x82\x61" "BOLT");
-  // "ア" (83 41) then a plain letter
-  EXPECT_EQ(Cp932AsciiUpper("\x83\x41z"), "\x83\x41Z");
-  // half-width katakana (single byte, A1-DF) are not lead bytes
-  EXPECT_EQ(Cp932AsciiUpper("\xB1x"), "\xB1X");
-}
-
 
 TEST(ColourRules, AutomaticPenTakesTheSettingsColours) {
   ModelSettings s;

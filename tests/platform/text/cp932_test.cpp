@@ -10,6 +10,15 @@
 namespace jv {
 namespace {
 
+TEST(Cp932, UpperCasingLeavesDoubleByteCharactersAlone) {
+  // "Ｂ" is 82 61 in CP932: its trail byte looks like 'a' and must stay.
+  EXPECT_EQ(Cp932AsciiUpper("\x82\x61" "bolt"), "\x82\x61" "BOLT");
+  // "ア" (83 41) then a plain letter
+  EXPECT_EQ(Cp932AsciiUpper("\x83\x41z"), "\x83\x41Z");
+  // half-width katakana (single byte, A1-DF) are not lead bytes
+  EXPECT_EQ(Cp932AsciiUpper("\xB1x"), "\xB1X");
+}
+
 TEST(Cp932, DecodesKatakanaAndBackslash) {
   // ジョルヴァク in CP932; 0x5C stays a backslash (paths in old files).
   const std::string bytes = "\x83\x57\x83\x87\x83\x8B\x83\x94\x83\x40\x83\x4E\x5C";
