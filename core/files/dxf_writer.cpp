@@ -51,7 +51,7 @@ std::vector<std::string> DxfLayerNames(const std::vector<tgLayer>& layers) {
       }
     }
     std::string unique = name;
-    for (int n = 2; !taken.insert(ToAsciiUpper(unique)).second; ++n) unique = name + "_" + std::to_string(n);
+    for (int n = 2; !taken.insert(Cp932AsciiUpper(unique)).second; ++n) unique = name + "_" + std::to_string(n);
     names.push_back(std::move(unique));
   }
   return names;

@@ -167,6 +167,18 @@ TEST_F(DxfWriter, LayerNamesAreValidAndUnique) {
   for (std::size_t k = 0; k < es.size(); ++k) EXPECT_EQ(GroupValue(es[k], "  8"), names[k + 1]);
 }
 
+// Two Japanese names whose second bytes differ as 'A' and 'a' do ("ア" is
+// 83 41, "ヂ" 83 61): they are two layers, neither numbered.
+TEST_F(DxfWriter, LayerNamesDifferingInASecondByteStayTwo) {
+  d.Pages[0].Layers[0].LayerName = "\x83\x41";
+  AddLayer(d, "\x83\x61");
+  for (int layer = 0; layer < 2; ++layer) {
+    d.CurrentLayer = static_cast<int16_t>(layer);
+    AddPointElement(d, 0, layer, 0);
+  }
+  EXPECT_EQ(LayerTableNames(Text()), (std::vector<std::string>{"NULL", "\x83\x41", "\x83\x61"}));
+}
+
 // A control character in a layer name would end its line: it is one of the
 // characters a name cannot hold.
 TEST_F(DxfWriter, LayerNamesHoldNoControlCharacters) {
