@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -26,13 +27,13 @@ struct ProbeOutput {
   std::string out;
 };
 
-// Runs a shell command and collects what it prints on both streams.
 // The whole of a file the probe wrote, as bytes.
 inline std::string ReadAll(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Runs a shell command and collects what it prints on both streams.
 inline ProbeOutput RunCommand(const std::string& command) {
   ProbeOutput r;
   FILE* p = popen((command + " 2>&1").c_str(), "r");
