@@ -8,12 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "probe_compiled_locale.h"
 #include "probe_import_samples.h"
 #include "probe_runner.h"
 #include "rs274_reader.h"
@@ -24,16 +24,13 @@ namespace probe_comma_locale {
 namespace {
 
 namespace fs = std::filesystem;
+using probe_test::CompiledLocale;
 using probe_test::LinesStartingWith;
 using probe_test::Probe;
 using probe_test::ProbeOutput;
-using probe_test::RunCommand;
 using probe_test::Shell;
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using probe_test::ReadAll;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -95,14 +92,9 @@ struct RunResult {
 class CommaLocale : public testing::TestWithParam<LocaleCase> {
  protected:
   static void SetUpTestSuite() {
-    folder_ = std::make_unique<TempFolder>("jv_comma_locale");
-    const ProbeOutput made = RunCommand("localedef -i de_DE -f UTF-8 " + Shell(folder_->File("de_DE.UTF-8")));
-    const ProbeOutput mark = RunCommand("LOCPATH=" + Shell(folder_->Path().string()) +
-                                        " LC_ALL=de_DE.UTF-8 locale decimal_point");
-    made_ = made.status == 0 && mark.out == ",\n";
-    said_ = made.out + mark.out;
+    locale_ = std::make_unique<CompiledLocale>("jv_comma_locale", "de_DE", "decimal_point", ",\n");
   }
-  static void TearDownTestSuite() { folder_.reset(); }
+  static void TearDownTestSuite() { locale_.reset(); }
 
   // The row under the locale the environment words give (prefixed to the
   // probe's command), in a program folder of its own.
@@ -133,26 +125,21 @@ class CommaLocale : public testing::TestWithParam<LocaleCase> {
     return r;
   }
 
-  static std::unique_ptr<TempFolder> folder_;
-  static bool made_;
-  static std::string said_;
+  static std::unique_ptr<CompiledLocale> locale_;
   TempFolder temp_{"jv_comma_locale_row"};
 };
 
-std::unique_ptr<TempFolder> CommaLocale::folder_;
-bool CommaLocale::made_ = false;
-std::string CommaLocale::said_;
+std::unique_ptr<CompiledLocale> CommaLocale::locale_;
 
 TEST_P(CommaLocale, NumbersAsUnderCUtf8) {
   // Not a skip: without the locale the row would pass unchecked.
-  ASSERT_TRUE(made_) << "no comma locale: localedef (Debian package locales, /usr/share/i18n/locales/de_DE) "
+  ASSERT_TRUE(locale_->Made()) << "no comma locale: localedef (Debian package locales, /usr/share/i18n/locales/de_DE) "
                         "made none\n"
-                     << said_;
+                     << locale_->Said();
   const fs::path cases = probe_import::SharedCase("system/locale");
   JV_REQUIRE_INPUT(!cases.empty(), "shared/cases/system/locale beside the test data");
   const RunResult plain = Run("LANG=C.UTF-8 LC_ALL=C.UTF-8", cases, "c");
-  const RunResult comma = Run("LOCPATH=" + Shell(folder_->Path().string()) + " LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8",
-                              cases, "de");
+  const RunResult comma = Run(locale_->Environment(), cases, "de");
   ASSERT_EQ(plain.probe.status, 0) << plain.probe.out;
   ASSERT_EQ(comma.probe.status, 0) << comma.probe.out;
   EXPECT_EQ(Lines(comma.probe.out), Lines(plain.probe.out));

@@ -7,7 +7,6 @@
 #include <ostream>
 #include <string>
 
-#include "platform/text/read_text_ids.h"
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
@@ -17,7 +16,7 @@ namespace probe_dxf_both_readers_refuse {
 
 using probe_open::OpenDrawing;
 using probe_open::Road;
-using probe_open::Text;
+using probe_open::LeftOutSaying;
 using probe_test::LinesStartingWith;
 using probe_test::ProbeOutput;
 
@@ -74,7 +73,7 @@ TEST_P(BothReadersRefuse, AsTheReadmeSays) {
       open.ExpectKept(r);
       continue;
     }
-    EXPECT_NE(messages[0].find("text=\"" + Text(jv::read_text::kLeftOut) + row.leftOut + "\""), std::string::npos)
+    EXPECT_NE(messages[0].find(LeftOutSaying(row.leftOut)), std::string::npos)
         << messages[0];
     // The line beside them comes in.
     EXPECT_NE(r.out.find("geom=0.000000,0.000000,10.000000,0.000000 "), std::string::npos) << r.out.substr(0, 3000);

@@ -34,10 +34,12 @@
 namespace probe_dxf_closing_records {
 
 using probe_open::kDxfWays;
+using probe_open::LeftOutSaying;
 using probe_open::OpenDrawing;
 using probe_open::ReadBy;
 using probe_open::Way;
 using probe_open::WayRow;
+using probe_shapes::Drawn;
 using probe_shapes::LineShape;
 using probe_shapes::Listed;
 using probe_shapes::Shapes;
@@ -51,14 +53,6 @@ std::vector<std::string> NoteTexts(const std::string& out) {
   for (const std::string& e : LinesStartingWith(out, "element "))
     if (e.find(" type=32 ") != std::string::npos) texts.push_back(DumpField(e, "text1"));
   return texts;
-}
-
-// The shapes of the dump other than notes.
-std::multiset<std::string> Drawn(const std::string& out) {
-  std::multiset<std::string> shapes = Shapes(out);
-  shapes.erase("text left");
-  shapes.erase("text right");
-  return shapes;
 }
 
 std::string Entities(const std::string& records) {
@@ -164,8 +158,7 @@ TEST_P(ClosingRecords, CloseOnlyWhatTheyBelongTo) {
     EXPECT_TRUE(messages.empty()) << r.out.substr(0, 3000);
   } else {
     ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
-    const std::string said = "text=\"" + probe_open::Text(jv::read_text::kLeftOut) + row.itemLeftOut + "\"";
-    EXPECT_NE(messages[0].find(said), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find(LeftOutSaying(row.itemLeftOut)), std::string::npos) << messages[0];
   }
 }
 

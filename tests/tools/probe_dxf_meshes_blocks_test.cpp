@@ -24,7 +24,7 @@
 // Named: the probe's test files are also built as one unit.
 namespace dxf_meshes_blocks {
 
-using probe_open::Text;
+using probe_open::LeftOutSaying;
 using probe_shapes::LineShape;
 using probe_shapes::Listed;
 using probe_shapes::Shapes;
@@ -218,7 +218,7 @@ TEST_P(DxfMeshesBlocks, BothRoadsBringInTheSameAndNameTheSame) {
       continue;
     }
     ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
-    EXPECT_NE(messages[0].find("text=\"" + Text(jv::read_text::kLeftOut) + row.leftOut + "\""), std::string::npos)
+    EXPECT_NE(messages[0].find(LeftOutSaying(row.leftOut)), std::string::npos)
         << messages[0];
   }
 }

@@ -36,11 +36,12 @@ namespace probe_dxf_record_bounds {
 
 using probe_open::kDxfWays;
 using probe_open::kEngineWays;
+using probe_open::LeftOutSaying;
 using probe_open::OpenDrawing;
 using probe_open::ReadBy;
-using probe_open::Text;
 using probe_open::Way;
 using probe_open::WayRow;
+using probe_shapes::Drawn;
 using probe_shapes::LineShape;
 using probe_shapes::Listed;
 using probe_shapes::Shapes;
@@ -63,19 +64,8 @@ std::vector<Note> Notes(const std::string& out) {
   return notes;
 }
 
-// The shapes of the dump other than notes.
-std::multiset<std::string> Drawn(const std::string& out) {
-  std::multiset<std::string> shapes = Shapes(out);
-  shapes.erase("text left");
-  shapes.erase("text right");
-  return shapes;
-}
-
 // The messages the read showed.
 std::vector<std::string> Messages(const ProbeOutput& r) { return probe_test::WholeMessages(r.out); }
-std::string LeftOutSaying(const std::string& kinds) {
-  return "text=\"" + Text(jv::read_text::kLeftOut) + kinds + "\"";
-}
 
 // A LINE 0.00003 long (shorter than any drawing holds) beside one 30 long,
 // and a LINE standing upright (a point in the plan, nothing lost).

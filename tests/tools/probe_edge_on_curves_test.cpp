@@ -14,7 +14,6 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/text/read_text_ids.h"
 #include "probe_import_samples.h"
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
@@ -28,7 +27,7 @@ namespace probe_edge_on_curves {
 using probe_open::kDxfWays;
 using probe_open::OpenDrawing;
 using probe_open::ReadBy;
-using probe_open::Text;
+using probe_open::LeftOutSaying;
 using probe_open::WayRow;
 using probe_shapes::LineShape;
 using probe_shapes::Listed;
@@ -112,7 +111,7 @@ TEST_P(EdgeOnCurves, AreLeftOutAndNamedAlike) {
   EXPECT_EQ(Shapes(r.out), row.shapes) << Listed(Shapes(r.out));
   const std::vector<std::string> messages = LinesStartingWith(r.out, "message ");
   ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
-  EXPECT_NE(messages[0].find("text=\"" + Text(jv::read_text::kLeftOut) + row.leftOut + "\""), std::string::npos)
+  EXPECT_NE(messages[0].find(LeftOutSaying(row.leftOut)), std::string::npos)
       << messages[0];
 }
 

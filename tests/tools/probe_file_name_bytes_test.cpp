@@ -256,9 +256,7 @@ TEST(HistoryAndBackupOfACp932Name, KeepItsBytes) {
   temp.Write("home/Jorvak.ini", "[CONFIG]\r\nAutoSave=0\r\n");
   const fs::path drawing = temp.Path() / (kZumen + ".jv1");
   ASSERT_NO_FATAL_FAILURE(WriteEmptyDrawing(drawing));
-  std::string escapes;
-  for (int i = 0; i < 60; ++i) escapes += "key Escape\n";
-  temp.Write("first.probe", "command 2000\ntype 0,10\ntype 50,10\n" + escapes);
+  temp.Write("first.probe", "command 2000\ntype 0,10\ntype 50,10\n" + probe_test::EnoughCallsForABackup());
   const ProbeOutput first =
       Probe("--log --home " + Shell(home.string()) + " --open " + Shell(drawing.string()) + " " +
             Shell(temp.File("first.probe")));

@@ -36,6 +36,12 @@ inline std::string Text(int id) {
   return jv::Utf8FromCp932(texts.TextById(id));
 }
 
+// The text of the message that names the kinds a read left out, as the
+// log quotes it: "text=\"...: LINE 1, MTEXT 2\"".
+inline std::string LeftOutSaying(const std::string& kinds) {
+  return "text=\"" + Text(jv::read_text::kLeftOut) + kinds + "\"";
+}
+
 // File>Open by the extension, or the Convert menu's DWG-, DXF- or JWW-read
 // item.
 enum class Road { Open, DwgReadItem, DxfReadItem, JwwReadItem };

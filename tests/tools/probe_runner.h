@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -26,13 +27,13 @@ struct ProbeOutput {
   std::string out;
 };
 
-// Runs a shell command and collects what it prints on both streams.
 // The whole of a file the probe wrote, as bytes.
 inline std::string ReadAll(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Runs a shell command and collects what it prints on both streams.
 inline ProbeOutput RunCommand(const std::string& command) {
   ProbeOutput r;
   FILE* p = popen((command + " 2>&1").c_str(), "r");
@@ -107,6 +108,13 @@ inline std::vector<std::string> SaidTexts(const std::string& log) {
   return texts;
 }
 
+// How often `what` stands in `text`, the finds not overlapping.
+inline size_t Occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size()) ++n;
+  return n;
+}
+
 // Whether the run said nothing: no box and no note in the status bar.
 inline bool SaidNothing(const std::string& log) {
   return LinesStartingWith(log, "message ").empty() && LinesStartingWith(log, "note ").empty();
@@ -144,6 +152,14 @@ inline std::filesystem::path ProgramFolderWithTexts(const TempFolder& temp) {
   std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", home / "Lang",
                         std::filesystem::copy_options::recursive);
   return home;
+}
+
+// Script lines that pass the 50 dispatcher calls after which the program
+// writes a backup copy of the drawing.
+inline std::string EnoughCallsForABackup() {
+  std::string escapes;
+  for (int i = 0; i < 60; ++i) escapes += "key Escape\n";
+  return escapes;
 }
 
 // Runs a script through the probe from a file of its own, with the given

@@ -281,9 +281,7 @@ TEST_P(SettingsLeftAlone, IsSaidOnceWithoutABox) {
     EXPECT_EQ(LinesStartingWith(r.out, "message ").size(), run == 0 ? 0u : 1u) << "no box\n" << r.out;
     const std::string said = JapaneseText(0x0465) + "\n" + JapaneseText(ReasonId(row.what));
     const std::string note = "note text=\"" + said + "\"";
-    std::size_t notes = 0;
-    for (std::size_t at = 0; (at = r.out.find(note, at)) != std::string::npos; at += note.size()) ++notes;
-    EXPECT_EQ(notes, 1u) << note << "\n" << r.out;
+    EXPECT_EQ(probe_test::Occurrences(r.out, note), 1u) << note << "\n" << r.out;
     EXPECT_TRUE(Look(thing) == before) << "the settings file stays";
     EXPECT_EQ(fs::is_symlink(ini), row.throughALink);
   }

@@ -68,6 +68,14 @@ inline std::multiset<std::string> Shapes(const std::string& out) {
   return shapes;
 }
 
+// The shapes of the dump other than notes.
+inline std::multiset<std::string> Drawn(const std::string& out) {
+  std::multiset<std::string> shapes = Shapes(out);
+  shapes.erase("text left");
+  shapes.erase("text right");
+  return shapes;
+}
+
 inline std::string Listed(const std::multiset<std::string>& s) {
   std::string out;
   for (const std::string& e : s) out += "\n  " + e;

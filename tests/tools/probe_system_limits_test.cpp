@@ -31,6 +31,7 @@ namespace system_limits {
 namespace {
 
 namespace fs = std::filesystem;
+using probe_test::EnoughCallsForABackup;
 using probe_test::JapaneseText;
 using probe_test::LinesStartingWith;
 using probe_test::Probe;
@@ -65,13 +66,6 @@ std::string ManyLines(int count) {
     dxf += "  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n0\r\n 20\r\n" + std::to_string(i) + "\r\n 11\r\n100\r\n 21\r\n" +
            std::to_string(i) + ".5\r\n";
   return dxf + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-}
-
-// Backups every 50 dispatcher calls.
-std::string EnoughCallsForABackup() {
-  std::string escapes;
-  for (int i = 0; i < 60; ++i) escapes += "key Escape\n";
-  return escapes;
 }
 
 // ---- a file-size limit ------------------------------------------------------------
@@ -252,9 +246,7 @@ TEST_P(UnreadableSettings, AreSaidOnceAndLeftAlone) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(LinesStartingWith(r.out, "message ").size(), 0u) << "no box\n" << r.out;
   const std::string note = "note text=\"" + JapaneseText(0x0466) + "\n" + std::strerror(row.error) + "\"";
-  std::size_t notes = 0;
-  for (std::size_t at = 0; (at = r.out.find(note, at)) != std::string::npos; at += note.size()) ++notes;
-  EXPECT_EQ(notes, 1u) << note << "\n" << r.out;
+  EXPECT_EQ(probe_test::Occurrences(r.out, note), 1u) << note << "\n" << r.out;
   EXPECT_TRUE(fs::is_symlink(ini));
   EXPECT_EQ(fs::read_symlink(ini), to);
   EXPECT_EQ(SavingLeftovers(home), std::vector<std::string>{});

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/text/read_text_ids.h"
+#include "probe_compiled_locale.h"
 #include "probe_import_samples.h"
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
@@ -25,10 +26,10 @@ namespace {
 namespace fs = std::filesystem;
 using probe_open::Road;
 using probe_open::Text;
+using probe_test::CompiledLocale;
 using probe_test::LinesStartingWith;
 using probe_test::Probe;
 using probe_test::ProbeOutput;
-using probe_test::RunCommand;
 using probe_test::Shell;
 
 // Two lines named in lower case, a kind the program does not read (the
@@ -67,14 +68,9 @@ const LocaleRow kRows[] = {
 class TurkishLocale : public testing::TestWithParam<LocaleRow> {
  protected:
   static void SetUpTestSuite() {
-    folder_ = std::make_unique<TempFolder>("jv_turkish_locale");
-    const ProbeOutput made = RunCommand("localedef -i tr_TR -f UTF-8 " + Shell(folder_->File("tr_TR.UTF-8")));
-    const ProbeOutput charmap = RunCommand("LOCPATH=" + Shell(folder_->Path().string()) +
-                                           " LC_ALL=tr_TR.UTF-8 locale charmap");
-    made_ = made.status == 0 && charmap.out == "UTF-8\n";
-    said_ = made.out + charmap.out;
+    locale_ = std::make_unique<CompiledLocale>("jv_turkish_locale", "tr_TR", "charmap", "UTF-8\n");
   }
-  static void TearDownTestSuite() { folder_.reset(); }
+  static void TearDownTestSuite() { locale_.reset(); }
 
   // The row's drawing read under the locale the environment words give, in
   // a program folder of its own; its path is the same in every run.
@@ -96,21 +92,17 @@ class TurkishLocale : public testing::TestWithParam<LocaleRow> {
     return r;
   }
 
-  static std::unique_ptr<TempFolder> folder_;
-  static bool made_;
-  static std::string said_;
+  static std::unique_ptr<CompiledLocale> locale_;
   TempFolder temp_{"jv_turkish_locale_row"};
 };
 
-std::unique_ptr<TempFolder> TurkishLocale::folder_;
-bool TurkishLocale::made_ = false;
-std::string TurkishLocale::said_;
+std::unique_ptr<CompiledLocale> TurkishLocale::locale_;
 
 TEST_P(TurkishLocale, ReadsAsUnderCUtf8) {
   // Not a skip: without the locale the row would pass unchecked.
-  ASSERT_TRUE(made_) << "no Turkish locale: localedef (Debian package locales, /usr/share/i18n/locales/tr_TR) "
+  ASSERT_TRUE(locale_->Made()) << "no Turkish locale: localedef (Debian package locales, /usr/share/i18n/locales/tr_TR) "
                         "made none\n"
-                     << said_;
+                     << locale_->Said();
   const LocaleRow& row = GetParam();
   fs::path drawing = temp_ / "drawing.dxf";
   if (row.sharedCase) {
@@ -121,8 +113,7 @@ TEST_P(TurkishLocale, ReadsAsUnderCUtf8) {
     temp_.Write("drawing.dxf", row.dxf);
   }
   const ProbeOutput plain = Run("LANG=C.UTF-8 LC_ALL=C.UTF-8", drawing, "c");
-  const ProbeOutput turkish =
-      Run("LOCPATH=" + Shell(folder_->Path().string()) + " LANG=tr_TR.UTF-8 LC_ALL=tr_TR.UTF-8", drawing, "tr");
+  const ProbeOutput turkish = Run(locale_->Environment(), drawing, "tr");
   ASSERT_EQ(plain.status, 0) << plain.out;
   ASSERT_EQ(turkish.status, 0) << turkish.out;
   EXPECT_EQ(LinesStartingWith(turkish.out, ""), LinesStartingWith(plain.out, ""));

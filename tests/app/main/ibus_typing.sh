@@ -10,6 +10,7 @@
 set -uo pipefail
 exe=$1
 lang=$2
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 missing=""
 for tool in ibus-daemon ibus dbus-run-session xdotool xvfb-run xwininfo gsettings; do
@@ -28,6 +29,7 @@ trap 'fusermount -u -z "$work/xdg/doc" 2>/dev/null; rm -rf "$work" 2>/dev/null |
 
 inner=$(cat <<'INNER'
 set -uo pipefail
+source "$3"
 ibus-daemon --panel=disable --xim -r -d >/dev/null 2>&1
 for _ in $(seq 1 60); do ibus list-engine 2>/dev/null | grep -q anthy && break; sleep 0.5; done
 # "ibus engine NAME" may say it failed where it did not: the engine in use is
@@ -41,14 +43,7 @@ done
 export QT_IM_MODULE=ibus XMODIFIERS=@im=ibus
 JORVAK_HOME=$1/home/ "$2" >"$1/program.out" 2>&1 &
 pid=$!
-id=""
-for _ in $(seq 1 150); do
-  id=$(xwininfo -root -tree 2>/dev/null | awk '/Ver1\.20/ {print $1; exit}')
-  [[ -n "$id" ]] && break
-  kill -0 "$pid" 2>/dev/null || { echo "jorvak ended before showing its window"; exit 10; }
-  sleep 0.2
-done
-[[ -n "$id" ]] || { echo "no main window within 30 s"; kill -9 "$pid"; exit 11; }
+wait_for_main_window "$pid"
 sleep 1
 # Into the drawing window (the middle of the main window), then the keys
 # one by one, as a hand types them.
@@ -79,6 +74,6 @@ export PATH=/usr/bin:/bin:/usr/sbin:/sbin:$PATH
 export XDG_RUNTIME_DIR=$work/xdg HOME=$work/user GSETTINGS_BACKEND=keyfile
 gsettings set org.freedesktop.ibus.engine.anthy.common input-mode 0
 timeout 150 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" \
-  dbus-run-session -- bash -c "$inner" inner "$work" "$exe"
+  dbus-run-session -- bash -c "$inner" inner "$work" "$exe" "$here/main_window.sh"
 rc=$?
 [[ $rc -eq 0 ]] || { echo "ibus typing failed ($rc)"; exit 1; }

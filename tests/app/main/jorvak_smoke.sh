@@ -5,22 +5,16 @@
 # usage: jorvak_smoke.sh /path/to/jorvak
 set -uo pipefail
 exe=$1
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 
 inner=$(cat <<'INNER'
 set -uo pipefail
+source "$3"
 JORVAK_HOME=$1 "$2" &
 pid=$!
-id=""
-for _ in $(seq 1 150); do
-  # The main window is the top-level window whose name carries the version.
-  id=$(xwininfo -root -tree 2>/dev/null | awk '/Ver1\.20/ {print $1; exit}')
-  [[ -n "$id" ]] && break
-  kill -0 "$pid" 2>/dev/null || { echo "jorvak ended before showing its window"; exit 10; }
-  sleep 0.2
-done
-[[ -n "$id" ]] || { echo "no main window within 30 s"; kill -9 "$pid"; exit 11; }
+wait_for_main_window "$pid"
 name=$(xprop -id "$id" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
 echo "caption: $name"
 case "$name" in
@@ -48,7 +42,7 @@ INNER
 for attempt in 1 2 3; do
   rm -rf "$home" && mkdir -p "$home"
   timeout 90 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" \
-    bash -c "$inner" inner "$home" "$exe" > "$home.out" 2>&1
+    bash -c "$inner" inner "$home" "$exe" "$here/main_window.sh" > "$home.out" 2>&1
   rc=$?
   echo "attempt $attempt:"
   cat "$home.out"
