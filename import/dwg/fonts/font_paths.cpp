@@ -28,8 +28,6 @@ std::string Env(const char* name) {
   return v ? std::string(v) : std::string();
 }
 
-std::string Lower(std::string_view s) { return jv::ToAsciiLower(s); }
-
 std::string Trim(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
@@ -43,18 +41,17 @@ std::string ReadIniValue(const fs::path& file, std::string_view section, std::st
   std::ifstream in(file, std::ios::binary);
   std::string line;
   bool in_section = false;
-  const std::string want_section = Lower(section), want_key = Lower(key);
   while (std::getline(in, line)) {
     const std::string t = Trim(line);
     if (t.empty() || t[0] == ';') continue;
     if (t.front() == '[') {
       const size_t close = t.find(']');
-      in_section = close != std::string::npos && Lower(Trim(t.substr(1, close - 1))) == want_section;
+      in_section = close != std::string::npos && jv::AsciiEqualNoCase(Trim(t.substr(1, close - 1)), section);
       continue;
     }
     if (!in_section) continue;
     const size_t eq = t.find('=');
-    if (eq != std::string::npos && Lower(Trim(t.substr(0, eq))) == want_key)
+    if (eq != std::string::npos && jv::AsciiEqualNoCase(Trim(t.substr(0, eq)), key))
       return Trim(t.substr(eq + 1));
   }
   return {};
@@ -65,7 +62,7 @@ bool HasFileWithExtension(const fs::path& folder, std::string_view ext, bool rec
   if (!fs::is_directory(folder, ec)) return false;
   auto matches = [&](const fs::directory_entry& e) {
     std::error_code ec2;
-    return e.is_regular_file(ec2) && Lower(e.path().extension().string()) == ext;
+    return e.is_regular_file(ec2) && jv::AsciiEqualNoCase(e.path().extension().string(), ext);
   };
   if (recursive) {
     for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;

@@ -92,8 +92,6 @@ template <class Source> std::string FullName(Source& src) {
   return {};
 }
 
-bool SameNoCase(std::string_view a, std::string_view b) { return jv::AsciiEqualNoCase(a, b); }
-
 // --- code conversion for the 8-bit glyph call ---
 
 uint32_t DecodeUtf8(const std::string& s) {
@@ -298,13 +296,13 @@ TcdTableFonts::TcdTableFonts(std::vector<std::string> NamesList, std::vector<std
 
 std::string TcdTableFonts::GetFontFileName(std::string_view DisplayName) const {
   for (size_t i = 0; i < Names.size() && i < FileNames.size(); ++i)
-    if (SameNoCase(Names[i], DisplayName)) return FileNames[i];
+    if (jv::AsciiEqualNoCase(Names[i], DisplayName)) return FileNames[i];
   return {};
 }
 
 std::string TcdTableFonts::GetFontName(std::string_view FileName) const {
   for (size_t i = 0; i < Names.size() && i < FileNames.size(); ++i)
-    if (SameNoCase(FileNames[i], FileName)) return Names[i];
+    if (jv::AsciiEqualNoCase(FileNames[i], FileName)) return Names[i];
   return {};
 }
 
@@ -332,7 +330,7 @@ TcdFontFace::~TcdFontFace() = default;
 std::shared_ptr<TcdFontFace> TcdFontFace::Open(const std::string& FaceName, uint8_t Style) {
   std::string family = Cp932ToUtf8(FaceName);
   if (family.empty()) family = FaceName;
-  const bool symbolFace = SameNoCase(family, "Symbol");
+  const bool symbolFace = jv::AsciiEqualNoCase(family, "Symbol");
   family = SubstituteFaceName(family);
   int index = 0;
   const std::string path = MatchFontFile(family, Style & kStyleBold, Style & kStyleItalic, index);

@@ -12,6 +12,7 @@
 #include "import/dwg/model/table_items.h"
 #include "import/dwg/model/text_codepages.h"
 #include "import/dwg/readers/dxf_object_readers.h"
+#include "platform/text/ascii_case.h"
 
 namespace jv::dwg {
 
@@ -94,7 +95,7 @@ class TdxfVport : public TdxfEntity {
   TdxfVport() { Pt(16) = {0, 0, 1}; }
   // The converter takes the active view; the entry itself gets nothing.
   void Commit(TdxfReader& R) override {
-    if (DxfUpper(Str(2)) != "*ACTIVE") return;
+    if (!jv::AsciiEqualNoCase(Str(2), "*ACTIVE")) return;
     R.Converter.ViewDirection = Pt(16);
     R.Converter.ViewTwist = static_cast<float>(Flt(51));
   }

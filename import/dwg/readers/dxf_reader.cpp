@@ -220,7 +220,10 @@ bool MayFollowClose(RunKind Kind, std::string_view Next) {
 
 std::string DxfTrimmed(std::string_view S) { return std::string(DxfTrimmedView(S)); }
 
-std::string DxfUpper(std::string S) { return jv::ToAsciiUpper(S); }
+std::string DxfUpper(std::string S) {
+  for (char& c : S) c = jv::AsciiUpper(c);
+  return S;
+}
 
 std::unique_ptr<TdxfEntity> NewTableReader() { return std::make_unique<TdxfTable>(); }
 std::unique_ptr<TdxfEntity> NewSeqendReader() { return std::make_unique<TdxfSeqend>(); }
