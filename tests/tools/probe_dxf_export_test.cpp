@@ -239,4 +239,26 @@ TEST(NoiseArcExport, IsWrittenAsTheLineItCovers) {
   }
 }
 
+// Layers "ア" (83 41) and "ヂ" (83 61) differ in a second byte that looks
+// like a letter: the export's check for names met before took them as one
+// and wrote the second as "ヂ_2". They come back as the two layers they were.
+TEST(KanaLayersExport, ComeBackAsTheTwoLayersTheyWere) {
+  TempFolder temp("jv_probe_kana_layers");
+  const std::string a = "\x83\x41", b = "\x83\x61";
+  temp.Write("kana.dxf", "0\nSECTION\n2\nHEADER\n9\n$DWGCODEPAGE\n3\nANSI_932\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                         "0\nLINE\n8\n" + a + "\n10\n0\n20\n0\n11\n10\n21\n0\n"
+                         "0\nLINE\n8\n" + b + "\n10\n0\n20\n5\n11\n10\n21\n5\n0\nENDSEC\n0\nEOF\n");
+  const ProbeOutput opened = Probe("--open " + Shell(temp.File("kana.dxf")) + " --dxf " + Shell(temp.File("out.dxf")));
+  ASSERT_EQ(opened.status, 0) << opened.out.substr(0, 2000);
+  const ProbeOutput back = Probe("--open " + Shell(temp.File("out.dxf")) + " --dump");
+  ASSERT_EQ(back.status, 0) << back.out.substr(0, 2000);
+  EXPECT_EQ(LinesStartingWith(back.out, "layer "),
+            (std::vector<std::string>{"layer 0.0 name=\"ア\" visible=1", "layer 0.1 name=\"ヂ\" visible=1"}))
+      << back.out.substr(0, 2000);
+  const std::vector<std::string> elements = LinesStartingWith(back.out, "element ");
+  ASSERT_EQ(elements.size(), 2u) << back.out.substr(0, 2000);
+  EXPECT_NE(elements[0].find(" layer=0 "), std::string::npos) << elements[0];
+  EXPECT_NE(elements[1].find(" layer=1 "), std::string::npos) << elements[1];
+}
+
 }  // namespace
