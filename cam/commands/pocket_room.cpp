@@ -8,6 +8,7 @@
 #include "core/contours/entry_box_index.h"
 #include "core/contours/entry_geometry.h"
 #include "core/contours/neighbour_crossings.h"
+#include "core/contours/walls_inside.h"
 #include "core/geometry/geometry_helpers.h"
 #include "geometry/base/point2.h"
 #include "geometry/contours/contour.h"
@@ -67,28 +68,6 @@ bool ShareAnEnd(const tgContour& a, const tgContour& b) {
   return false;
 }
 
-// Where a horizontal line crosses the entry, each end counted on one side
-// only, so that a line through a joint counts it once.
-void RowCrossings(const tgContour& e, double y, std::vector<double>& xs) {
-  if (e.IsLine()) {
-    if ((e.Y1() > y) != (e.Y2() > y)) xs.push_back(e.X1() + (e.X2() - e.X1()) * (y - e.Y1()) / (e.Y2() - e.Y1()));
-    return;
-  }
-  const double r = std::fabs(e.R()), dy = y - e.CY();
-  if (std::fabs(dy) >= r) return;
-  const double dx = std::sqrt(r * r - dy * dy);
-  for (const double x : {e.CX() - dx, e.CX() + dx}) {
-    const double t = ShareOnEntry(e, x, y);
-    if (t < 0 || t > 1) continue;
-    // At an end the arc counts when the rest of it lies above the line.
-    if (t == 0 || t == 1) {
-      const EntryPoint other = PointOnEntry(e, t == 0 ? 1e-6 : 1 - 1e-6);
-      if (!(other.y > y)) continue;
-    }
-    xs.push_back(x);
-  }
-}
-
 // From a raster point with clearance c, the clearest point near it: none
 // when a neighbour on the raster is as clear (the point lies on the slope
 // of a larger room or along a channel of even width, not on a spot of its
@@ -133,6 +112,7 @@ std::optional<CamPoint> FindOutlineCrossing(std::span<const tgContour> work) {
       }
       EntryMeeting meets[2];
       const int n = EntryMeetings(walls[i], walls[size_t(j)], meets);
+      if (n == 2 && LensThickness(walls[i], walls[size_t(j)], meets[0], meets[1]) <= kGrazingLens) return true;
       for (int k = 0; k < n; ++k) {
         if (!Crosses(walls[i], walls[size_t(j)], meets[k])) continue;
         found = CamPoint{meets[k].p.x, meets[k].p.y};
@@ -142,12 +122,6 @@ std::optional<CamPoint> FindOutlineCrossing(std::span<const tgContour> work) {
     });
   }
   return found;
-}
-
-bool InsideWalls(std::span<const tgContour> walls, double x, double y) {
-  std::vector<double> xs;
-  for (const tgContour& w : Walls(walls)) RowCrossings(w, y, xs);
-  return std::ranges::count_if(xs, [x](double c) { return c > x; }) % 2 == 1;
 }
 
 std::optional<CamPoint> FindRoomOutside(std::span<const tgContour> work, double distance, const PtrList* regions) {

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "core/contours/contour_buffer.h"
+#include "core/contours/walls_inside.h"
 #include "core/machining/cam_state.h"
 #include "geometry/base/ptr_list.h"
 
@@ -28,8 +29,5 @@ std::optional<CamPoint> FindOutlineCrossing(std::span<const tgContour> work);
 // in a region, or there is none.
 std::optional<CamPoint> FindRoomOutside(std::span<const tgContour> work, double distance, const PtrList* regions);
 
-// Whether the point lies inside an odd number of the walls' loops (a picked
-// circle counts as its whole turn), by the crossings of the row through it.
-bool InsideWalls(std::span<const tgContour> walls, double x, double y);
 
 }  // namespace jv

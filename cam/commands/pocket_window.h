@@ -17,12 +17,13 @@ enum class PocketPick {
   Circle,     // appended to the work buffer and drawn as collected
   Full,       // a circle with no room left in the work buffer
   Chaining,   // the contour choice runs with the command at the choice step
+  Open,       // no closed figure runs through the pick (nothing chained)
 };
 
 // Who the chain is for: a pocket's outline (asks at branches), the
 // outline of a pocket with islands, or one of its islands. The last two
-// take their branches themselves: the user's next pick is meant for an
-// island, and taken as the answer to a branch it left the island out.
+// chain the figure the pick means (pocket_figures.h) without asking, and
+// ask only where the pick leaves a choice.
 enum class PocketContourRole { Outline, IslandsOutline, Island };
 
 // A picked circle goes to the work buffer as it is; a line or arc starts

@@ -147,6 +147,21 @@ bool Inside(const ContourShape& a, const ContourShape& b) {
   return !p || InsideWalls(b.walls, p->x, p->y);
 }
 
+// Whether no point of a lies inside b: a beside b, touching it or not.
+bool Beside(const ContourShape& a, const ContourShape& b) {
+  return std::ranges::none_of(a.points, [&](const EntryPoint& p) {
+    return InsideWalls(b.walls, p.x, p.y) &&
+           std::ranges::all_of(b.walls, [&](const tgContour& w) { return DistanceToEntry(w, p.x, p.y) > kOnWall; });
+  });
+}
+
+// Whether two contours run along one drawn line or arc.
+bool SharesALine(std::span<const tgContour> a, std::span<const tgContour> b) {
+  return std::ranges::any_of(a, [&](const tgContour& e) {
+    return e.Element >= 0 && std::ranges::any_of(b, [&](const tgContour& o) { return o.Element == e.Element; });
+  });
+}
+
 EntryPoint StartOf(const tgContour& e) { return PointOnEntry(e, 0); }
 EntryPoint EndOf(const tgContour& e) { return PointOnEntry(e, 1); }
 double Gap(EntryPoint a, EntryPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -249,6 +264,9 @@ PocketRegionWalls PocketRegionOf(std::span<const tgContour> work) {
   for (size_t k = 0; k < shapes.size(); ++k) {
     if (k == outline || empty(k)) continue;
     if (!Inside(shapes[k], shapes[outline])) {
+      // Cut off from the outline's figure by the outline's own lines (its
+      // pick took the part round the island), it keeps what it holds.
+      if (SharesALine(contours[k], contours[outline]) && Beside(shapes[k], shapes[outline])) continue;
       region.islandOutside = PointOff(shapes[k], shapes[outline]);
       return region;
     }

@@ -32,7 +32,10 @@ bool HasContourPickedTwice(std::span<const tgContour> work);
 //   the island);
 // - one that is not inside the outline stands beside the part, and the
 //   pocket is refused, naming a point of it (milled as the kernel nests it,
-//   its inside would be cut outside the outline);
+//   its inside would be cut outside the outline); but one beside it that
+//   runs along a line of the outline itself is a corner the outline's own
+//   lines cut off (picked inside, the outline is the part round it), and
+//   adds nothing;
 // - where an island runs along the outline or another island, the walls
 //   they share are left out of both, also where one shares only a part of
 //   the other's side: they are one wall between material on either side.

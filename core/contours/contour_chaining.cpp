@@ -91,91 +91,14 @@ void TurnChainRound(ContourBuffer& b, ContourChain& c) {
   std::swap(c.ClosureY, c.EndY);
 }
 
-// The route as it would be entered from (x, y), one of its ends.
-tgContour EnteredRoute(const Drawing& d, const ContourChain& c, const tgRoute& r, double x, double y) {
-  tgContour e;
-  const bool fromStart = Meets(c, r.StartX, r.StartY, x, y);
-  if (std::abs(r.Kind) == 1) {
-    e.Kind = kContourLine;
-    if (fromStart)
-      e.V[0] = r.StartX, e.V[1] = r.StartY, e.V[2] = r.EndX, e.V[3] = r.EndY;
-    else
-      e.V[0] = r.EndX, e.V[1] = r.EndY, e.V[2] = r.StartX, e.V[3] = r.StartY;
-  } else {
-    CopyArc(d.Elements[r.Element], e);
-    e.Kind = fromStart ? kContourCounterClockwise : kContourClockwise;
-  }
-  return e;
-}
-
-constexpr double kSameTurn = 1e-9;
-
-// The turn from the way `in` to the way `out` towards the side (+1 left,
-// -1 right), and whether `out` runs straight back.
-double TurnTowards(EntryPoint in, EntryPoint out, double side, bool& back) {
-  const double cross = in.x * out.y - in.y * out.x, dot = in.x * out.x + in.y * out.y;
-  back = dot <= -1 + kSameTurn;
-  return side * std::atan2(cross, dot);
-}
-
-// Whether the chain, having taken `e`, can turn towards the side at its
-// end: by a route not yet used that meets it there, or by closing on the
-// chain's first entry.
-bool TurnsTowardsSideAfter(const Drawing& d, const ContourBuffer& b, const ContourChain& c, const tgContour& e,
-                           double side) {
-  const EntryPoint end = PointOnEntry(e, 1), in = TangentOnEntry(e, 1);
-  const auto towards = [&](const tgContour& next) {
-    bool back = false;
-    return TurnTowards(in, TangentOnEntry(next, 0), side, back) > kSameTurn && !back;
-  };
-  if (b.ContourCount > 0 && Meets(c, end.x, end.y, c.ClosureX, c.ClosureY) && towards(b.Entries[0])) return true;
-  for (const tgRoute& r : c.RouteList) {
-    if (r.Kind <= 0 || r.Element < 0 || r.Element >= static_cast<int>(d.Elements.size())) continue;
-    if (!Meets(c, r.StartX, r.StartY, end.x, end.y) && !Meets(c, r.EndX, r.EndY, end.x, end.y)) continue;
-    if (towards(EnteredRoute(d, c, r, end.x, end.y))) return true;
-  }
-  return false;
-}
-
-// The offered candidate the branch choice takes: the one leaving the end
-// at the sharpest turn towards the chosen side, a tighter arc winning
-// where they leave alike. One that runs back along the way the chain came
-// (a line drawn twice) encloses nothing and comes last.
-// Two that leave alike and lie along each other (an island drawn against
-// the outline, its side on a part of the outline's side): the shorter one
-// when the chain can turn towards the side where it ends, since the loop
-// then closes tighter on that side; else the longer, which goes on where
-// the shorter would leave the chain only a turn away from the side (into
-// the island, or a dead end). Otherwise equal ones go by the order they
-// were offered in.
-int ChosenBranch(const Drawing& d, const ContourBuffer& b, const ContourChain& c) {
-  const EntryPoint in = TangentOnEntry(b.Entries[std::clamp(b.ContourCount - 1, 0, kContourCapacity - 1)], 1);
-  const double side = c.Branch == BranchChoice::PickSide ? 1 : -1;
-  int best = -1;
-  bool bestBack = true;
-  double bestTurn = 0, bestBend = 0;
-  tgContour bestEntry;
-  for (int k = 0; k < c.OfferedCount; ++k) {
-    const tgRoute& r = c.RouteList.at(c.BranchCandidates[k].Route);
-    if (r.Element < 0 || r.Element >= static_cast<int>(d.Elements.size())) continue;
-    const tgContour e = EnteredRoute(d, c, r, c.EndX, c.EndY);
-    bool back = false;
-    const double turn = TurnTowards(in, TangentOnEntry(e, 0), side, back);
-    const double bend = e.IsArc() && e.R() > 0 ? side * (e.Kind == kContourCounterClockwise ? 1 : -1) / e.R() : 0;
-    bool better = best < 0 || (bestBack && !back) ||
-                  (back == bestBack && (turn > bestTurn + kSameTurn ||
-                                        (std::abs(turn - bestTurn) <= kSameTurn && bend > bestBend + kSameTurn)));
-    if (!better && best >= 0 && !back && !bestBack && std::abs(turn - bestTurn) <= kSameTurn &&
-        std::abs(bend - bestBend) <= kSameTurn) {
-      const double length = EntryLength(e), bestLength = EntryLength(bestEntry);
-      if (length < bestLength - c.Tolerance)
-        better = TurnsTowardsSideAfter(d, b, c, e, side);
-      else if (bestLength < length - c.Tolerance)
-        better = !TurnsTowardsSideAfter(d, b, c, bestEntry, side);
-    }
-    if (better) best = k, bestBack = back, bestTurn = turn, bestBend = bend, bestEntry = e;
-  }
-  return best;
+// The offered candidate the route names next, or none (-1): the chain then
+// asks.
+int FollowedBranch(const ContourBuffer& b, const ContourChain& c) {
+  const size_t next = size_t(std::max(b.ContourCount, 0));
+  if (next >= c.Route.size()) return -1;
+  for (int k = 0; k < c.OfferedCount; ++k)
+    if (c.RouteList.at(c.BranchCandidates[k].Route).Element == c.Route[next]) return k;
+  return -1;
 }
 
 int Finish(ContourBuffer& b, ContourChain& c, int32_t& chainState, int appended) {
@@ -187,15 +110,7 @@ int Finish(ContourBuffer& b, ContourChain& c, int32_t& chainState, int appended)
 
 }  // namespace
 
-int ChainContour(Drawing& d, ContourBuffer& b, ContourChain& c, int element, double pickX, double pickY,
-                 ChainDisplay* display, double tolerance) {
-  if (element < 0 || element >= static_cast<int>(d.Elements.size())) return 0;
-  const tgDrawBase& e = d.Elements[element];
-  if (e.Type == kCircle) return -1;
-  // Only lines and arcs chain; anything else leaves the command picking.
-  if (e.Type != kLine && e.Type != kArc) return 0;
-  BusyScope busy(display);
-
+tgContour FirstChainEntry(const tgDrawBase& e, int element, double pickX, double pickY) {
   tgContour first;
   first.Element = element;
   first.Note = -1;
@@ -217,6 +132,19 @@ int ChainContour(Drawing& d, ContourBuffer& b, ContourChain& c, int element, dou
     first.Kind = PointDistance(e.R(0), e.R(1), pickX, pickY) < e.R(2) ? kContourCounterClockwise
                                                                         : kContourClockwise;
   }
+  return first;
+}
+
+int ChainContour(Drawing& d, ContourBuffer& b, ContourChain& c, int element, double pickX, double pickY,
+                 ChainDisplay* display, double tolerance) {
+  if (element < 0 || element >= static_cast<int>(d.Elements.size())) return 0;
+  const tgDrawBase& e = d.Elements[element];
+  if (e.Type == kCircle) return -1;
+  // Only lines and arcs chain; anything else leaves the command picking.
+  if (e.Type != kLine && e.Type != kArc) return 0;
+  BusyScope busy(display);
+
+  const tgContour first = FirstChainEntry(e, element, pickX, pickY);
   b.Entries[0] = first;
   b.ContourCount = 1;
   Draw(display, element, kChainedColour);
@@ -228,6 +156,7 @@ int ChainContour(Drawing& d, ContourBuffer& b, ContourChain& c, int element, dou
   c.WholeChain = false;
   c.Backward = false;
   c.Branch = BranchChoice::Ask;
+  c.Route.clear();
 
   if (!BuildRouteList(d, c, element)) {
     d.Notes.push_back({NoteKind::ErrorBox, kNoWorkMemoryText});
@@ -328,7 +257,7 @@ int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState
       chainState = kChainIdle;
       return kEventContourOpen;
     }
-    const int taken = c.OfferedCount == 1 ? 0 : c.Branch == BranchChoice::Ask ? -1 : ChosenBranch(d, b, c);
+    const int taken = c.Branch == BranchChoice::Follow ? FollowedBranch(b, c) : c.OfferedCount == 1 ? 0 : -1;
     if (taken >= 0) {
       // The others offered stay used, as after the user's choice.
       c.Candidate = c.RouteList[c.BranchCandidates[taken].Route];
@@ -346,8 +275,7 @@ int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState
   }
 }
 
-std::vector<tgContour> FollowClosedContour(Drawing& d, int element, double pickX, double pickY, double tolerance,
-                                           BranchChoice branch) {
+std::vector<tgContour> FollowClosedContour(Drawing& d, int element, double pickX, double pickY, double tolerance) {
   const size_t notes = d.Notes.size();
   std::vector<tgContour> out;
   try {
@@ -355,7 +283,6 @@ std::vector<tgContour> FollowClosedContour(Drawing& d, int element, double pickX
     ContourChain c;
     int32_t state = kChaining;
     const bool started = ChainContour(d, *b, c, element, pickX, pickY, nullptr, tolerance) == 1;
-    c.Branch = branch;
     if (started && ChainStep(d, *b, c, state, pickX, pickY, nullptr) == kEventContourClosed)
       out.assign(b->Entries.begin(), b->Entries.begin() + std::clamp<int>(b->ContourCount, 0, kContourCapacity));
   } catch (const std::bad_alloc&) {

@@ -64,10 +64,8 @@ class ChainDisplay {
 };
 
 // What the chaining does where two or more candidates meet its end: asks
-// the user, or takes itself the one that turns most towards the pick's
-// side (the loop closes round the smallest area on that side) or away
-// from it (round the smallest area on the other side).
-enum class BranchChoice : uint8_t { Ask, PickSide, FarSide };
+// the user, or follows a loop found beforehand (ContourChain::Route).
+enum class BranchChoice : uint8_t { Ask, Follow };
 
 // What the chaining keeps between clicks besides ChainState.
 struct ContourChain {
@@ -83,9 +81,17 @@ struct ContourChain {
   // chain the element belongs to, still running with the pick on its left.
   bool WholeChain = false;
   bool Backward = false;  // following it on from that start
-  // Set by a command after ChainContour, which puts it back to Ask.
+  // Set by a command after ChainContour, which puts both back: with
+  // Follow, the chain takes at each branch the element the route names
+  // next (Route[k] for the entry k), and asks where the route offers none.
   BranchChoice Branch = BranchChoice::Ask;
+  std::vector<int> Route;
 };
+
+// The first entry of a chain started at a line or arc: a line runs so that
+// the pick point lies on its left (from its first point when the pick lies
+// on it), an arc counter-clockwise when picked inside its circle.
+tgContour FirstChainEntry(const tgDrawBase& e, int element, double pickX, double pickY);
 
 // Starts chaining at `element`, oriented so that the pick point lies on the
 // contour's left. -1 for a circle (nothing changed), 0 when the candidate
@@ -109,14 +115,12 @@ int AppendChainElement(Drawing& d, ContourBuffer& b, ContourChain& c, ChainDispl
 int DeclineBranchChoice(ContourChain& c, int32_t& chainState);
 
 // The closed contour the chaining follows from a pick of `element` at
-// (pickX, pickY), where it meets no branch (or, with a branch choice other
-// than Ask, takes each branch by it): its entries, or none where the chain
-// is open, branches or grows too long. Nothing is drawn, asked or left in
-// the drawing's notes; a command can judge a contour by it before the
-// chaining that asks the user runs.
+// (pickX, pickY), where it meets no branch: its entries, or none where the
+// chain is open, branches or grows too long. Nothing is drawn, asked or
+// left in the drawing's notes; a command can judge a contour by it before
+// the chaining that asks the user runs.
 std::vector<tgContour> FollowClosedContour(Drawing& d, int element, double pickX, double pickY,
-                                           double tolerance = kChainTolerance,
-                                           BranchChoice branch = BranchChoice::Ask);
+                                           double tolerance = kChainTolerance);
 
 // For the full redraw while ChainState is not 0: the chained elements in
 // colour 24 and the offered candidates in colour 21.

@@ -647,6 +647,7 @@ std::optional<EntryPoint> FindContourCrossing(const ContourBuffer& b) {
       if (!Crosses(e[i], e[j])) continue;
       EntryMeeting meets[2];
       const int k = EntryMeetings(e[i], e[j], meets);
+      if (k == 2 && LensThickness(e[i], e[j], meets[0], meets[1]) <= kGrazingLens) continue;
       return k > 0 ? meets[0].p : PointOnEntry(e[j], 0);
     }
   return std::nullopt;

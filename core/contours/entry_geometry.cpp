@@ -201,6 +201,19 @@ int EntryMeetings(const tgContour& a, const tgContour& b, EntryMeeting out[2]) {
   return OnBoth(a, b, p, all, out);
 }
 
+double LensThickness(const tgContour& a, const tgContour& b, const EntryMeeting& m0, const EntryMeeting& m1) {
+  const auto middle = [](const tgContour& e, double t0, double t1) {
+    double t = (t0 + t1) / 2;
+    // Round a whole circle the lens may hold the circle's start between
+    // the two points: its middle then lies half a turn on.
+    if (e.IsArc() && std::abs(t1 - t0) > 0.5 && std::abs(e.EndAngle() - e.StartAngle()) >= kTwoPi - 1e-9)
+      t = std::fmod(t + 0.5, 1.0);
+    return PointOnEntry(e, t);
+  };
+  const EntryPoint pa = middle(a, m0.ta, m1.ta), pb = middle(b, m0.tb, m1.tb);
+  return std::max(DistanceToEntry(b, pa.x, pa.y), DistanceToEntry(a, pb.x, pb.y));
+}
+
 double DistanceToEntry(const tgContour& e, double x, double y) {
   if (!e.IsArc()) {
     const double t = std::clamp(ShareOnEntry(e, x, y), 0.0, 1.0);

@@ -51,6 +51,15 @@ struct EntryMeeting {
 // none for parallel lines and arcs of one circle, which overlap or not.
 int EntryMeetings(const tgContour& a, const tgContour& b, EntryMeeting out[2]);
 
+// How thick the lens is between two points where the entries meet: the
+// farther of each one's middle between them from the other.
+double LensThickness(const tgContour& a, const tgContour& b, const EntryMeeting& m0, const EntryMeeting& m1);
+// Two entries that meet twice round a lens no thicker than this graze each
+// other, as a circle snapped tangent to a wall does whose file put it a
+// hair over the wall: they touch, they do not cross. The pockets take
+// points this near a wall as lying on it.
+inline constexpr double kGrazingLens = 1e-3;
+
 // The least distance from the point to the entry.
 double DistanceToEntry(const tgContour& e, double x, double y);
 // The least distance between two entries: 0 where they meet, else the

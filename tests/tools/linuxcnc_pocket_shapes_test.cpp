@@ -555,9 +555,19 @@ std::vector<Loop> DrawnLoops(const std::string& dxf) {
   return loops;
 }
 
+// The outline of the U and its lid, the U and the lid.
+std::vector<Loop> ULidMeant() {
+  return {Square(0, 0, 80, 80),
+          Polygon({{20, 20}, {60, 20}, {60, 60}, {50, 60}, {50, 30}, {30, 30}, {30, 60}, {20, 60}}),
+          Square(20, 60, 60, 68)};
+}
+
 // A report's drawing, its settings and the script that pocketed it.
 struct CaseRun {
   std::string name, folder, drawing, script;
+  // The figures the picks mean, the outline first, where the drawing holds
+  // more (a second room, a boss's diagonals): else every loop drawn.
+  std::vector<Loop> meant = {};
 };
 void PrintTo(const CaseRun& c, std::ostream* os) { *os << c.name; }
 
@@ -592,7 +602,7 @@ TEST_P(LinuxCncPocketCases, ReaderTakesItAndItSweepsAllTheToolReachesAndNoWall) 
       if (line.rfind("Diameter=", 0) == 0) radius = std::atof(line.c_str() + 9) / 2;
   }
   ASSERT_GT(radius, 0);
-  const ShapeWalls walls = WallsOf({"", DrawnLoops(dxf)}, {0, 0}, radius);
+  const ShapeWalls walls = WallsOf({"", c.meant.empty() ? DrawnLoops(dxf) : c.meant}, {0, 0}, radius);
   TempFolder temp("jv_linuxcnc_cases");
   for (int fp = 0; fp < 4; ++fp) {
     SCOPED_TRACE("FloatPoint=" + std::to_string(fp));
@@ -635,7 +645,22 @@ INSTANTIATE_TEST_SUITE_P(Report, LinuxCncPocketCases,
                                          // its walls: the outline's chain asked where four lines meet,
                                          // and the island's pick answered it
                                          CaseRun{"IslandInTheOutlinesCorner", "cam/island_in_corner", "corner.dxf",
-                                                 "corner.probe"}),
+                                                 "corner.probe"},
+                                         // rooms side by side, picked on A's bottom from inside A:
+                                         // both rooms were milled
+                                         CaseRun{"RoomsSharingASide", "cam/rooms_sharing_a_side",
+                                                 "rooms_polylines.dxf", "rooms.probe",
+                                                 {Square(0, 0, 30, 40), Square(10, 15, 20, 25)}},
+                                         // a boss drawn with its diagonals: one triangle was milled
+                                         CaseRun{"IslandWithItsDiagonals", "cam/island_with_centre_lines",
+                                                 "boss_diagonals.dxf", "outside_bottom.probe",
+                                                 {Square(0, 0, 100, 70), Square(20, 10, 70, 50)}},
+                                         // the lid of a U picked from inside the U's gap: the lid
+                                         // was milled and the gap left standing
+                                         CaseRun{"LidPickedFromTheGap", "cam/island_across_a_gap", "u_lid.dxf",
+                                                 "lid_from_gap.probe", ULidMeant()},
+                                         CaseRun{"LidPickedFromOutside", "cam/island_across_a_gap", "u_lid.dxf",
+                                                 "lid_from_outside.probe", ULidMeant()}),
                          [](const auto& info) { return info.param.name; });
 
 

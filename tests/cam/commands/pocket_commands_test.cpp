@@ -543,6 +543,36 @@ TEST_F(IslandPocketTest, OpenOuterContourIsRefused) {
   EXPECT_EQ(camHost.step, 1);
 }
 
+// An island that does not close, or one whose branch choice is ended with
+// the End key, is left out and said; the outline and the islands picked
+// before it stay, and the pocket can be finished without it.
+TEST_F(IslandPocketTest, IslandThatDoesNotCloseIsLeftOutAndThePicksStay) {
+  const int bottom = Rectangle(0, 0, 100, 60);
+  const int open = Line(40, 20, 60, 20);
+  // Two squares with a line between them: picked on it, the chain asks.
+  Line(30, 30, 40, 30), Line(40, 30, 50, 30), Line(50, 30, 50, 40), Line(50, 40, 40, 40), Line(40, 40, 30, 40);
+  Line(30, 40, 30, 30);
+  const int between = Line(40, 30, 40, 40);
+  Confirm(kIsland);
+  Pick(bottom, 50, 0);
+  ASSERT_EQ(form.ContourWorkBuffer.ContourCount, 4);
+  Event(jv::kEventYes);
+  Pick(open, 50, 20);
+  EXPECT_EQ(LastMessage(), "open");
+  EXPECT_EQ(form.ContourWorkBuffer.ContourCount, 4);
+  EXPECT_EQ(camHost.hint, Hint(0xB105));
+  Event(jv::kEventYes);
+  ui.messages.clear();
+  Pick(between, 40.2, 35);
+  ASSERT_EQ(form.input.ChainState, jv::kChainBranchWait);
+  form.ExecuteCommand(jv::DeclineBranchChoice(form.Chain, form.input.ChainState));
+  EXPECT_EQ(form.ContourWorkBuffer.ContourCount, 4);
+  EXPECT_EQ(camHost.hint, Hint(0xB105));
+  Event(jv::kEventNo);
+  Snap(50, 30);
+  EXPECT_EQ(rows, std::vector<std::string>{"Island Z-3"});
+}
+
 TEST_F(IslandPocketTest, ContourParallelPocketAroundAnIslandNeverGouges) {
   camHost.page.Params.Diameter = 6, camHost.page.Params.FA = 0.2, camHost.page.Params.XY = 2;
   const int bottom = Rectangle(0, 0, 100, 60);

@@ -250,121 +250,41 @@ TEST(Chaining, EqualDistancesTakeTheEarlierCandidate) {
   EXPECT_EQ(k.b.Entries[1].Element, up);
 }
 
-// A branch the chain takes itself: the drawing, the element picked and
-// where, the side whose turn wins, and the elements (by the order they were
-// added) and area of the loop, or the element taken after the first for a
-// chain that ends open.
-struct BranchCase {
-  const char* name;
-  void (*draw)(Drawing&);
-  int picked;
-  Pt pick;
-  BranchChoice side;
-  std::vector<int> loop;  // sorted; empty for an open chain
-  double twiceArea;
-  int second;  // the element after the picked one
-};
-void PrintTo(const BranchCase& c, std::ostream* os) { *os << c.name; }
-
-// Two 20 x 20 squares side by side, each drawn whole: elements 0-3 the
-// left one (bottom, right, top, left), 4-7 the right one (bottom, right,
-// top, its left side over the first one's right).
-void SquaresSideBySide(Drawing& d) {
-  test::AddPolyline(d, {{20, 20}, {40, 20}, {40, 40}, {20, 40}}, true);
-  test::AddPolyline(d, {{40, 20}, {60, 20}, {60, 40}, {40, 40}}, true);
-}
-// The same sharing one corner, (40, 40).
-void SquaresCornerToCorner(Drawing& d) {
-  test::AddPolyline(d, {{20, 20}, {40, 20}, {40, 40}, {20, 40}}, true);
-  test::AddPolyline(d, {{40, 40}, {60, 40}, {60, 60}, {40, 60}}, true);
-}
-// A line to (10, 0) and two arcs leaving it tangent to x, of radius 5 and
-// 10, both curving up.
-void TangentArcs(Drawing& d) {
-  test::AddLine(d, 0, 0, 10, 0);
-  AddArcElement(d, 1, 0, 1, 10, 5, 5, -kPi / 2, 0);
-  AddArcElement(d, 1, 0, 1, 10, 10, 10, -kPi / 2, -kPi / 4);
-}
-// A line to (10, 0), the same line drawn back, and a line up from its end.
-void LineDrawnBack(Drawing& d) {
-  test::AddLine(d, 0, 0, 10, 0);
-  test::AddLine(d, 10, 0, 0, 0);
-  test::AddLine(d, 10, 0, 10, 10);
-}
-
-// The rectangle (0, 0)-(60, 40) with a square island (45, 25)-(60, 40) in
-// its top right corner, each drawn whole (elements 0-3 and 4-7, bottom,
-// right, top, left): the island's right and top sides lie on parts of the
-// rectangle's, and four lines meet at (60, 40).
-void IslandInTheOutlinesCorner(Drawing& d) {
-  test::AddPolyline(d, {{0, 0}, {60, 0}, {60, 40}, {0, 40}}, true);
-  test::AddPolyline(d, {{45, 25}, {60, 25}, {60, 40}, {45, 40}}, true);
-}
-// The same drawn island first (elements 0-3), then the rectangle (4-7).
-void OutlineDrawnAfterItsCornerIsland(Drawing& d) {
-  test::AddPolyline(d, {{45, 25}, {60, 25}, {60, 40}, {45, 40}}, true);
-  test::AddPolyline(d, {{0, 0}, {60, 0}, {60, 40}, {0, 40}}, true);
-}
-
-class BranchChoiceRule : public testing::TestWithParam<BranchCase> {};
-
-TEST_P(BranchChoiceRule, TakesTheSharpestTurnToItsSideWithoutAsking) {
-  const BranchCase& p = GetParam();
+// Where a command found the loop beforehand, the chain follows it through
+// every branch without asking; where the route names an element that does
+// not meet the chain's end, it asks as it always does.
+TEST(Chaining, FollowsARouteThroughItsBranchesWithoutAsking) {
   Chainer k;
-  p.draw(k.d);
-  ASSERT_EQ(ChainContour(k.d, k.b, k.c, p.picked, p.pick.x, p.pick.y, &k.display), 1);
+  // Two squares side by side, the shared side drawn by each.
+  const auto left = test::AddPolyline(k.d, {{20, 20}, {40, 20}, {40, 40}, {20, 40}}, true);
+  const auto right = test::AddPolyline(k.d, {{40, 20}, {60, 20}, {60, 40}, {40, 40}}, true);
+  ASSERT_EQ(ChainContour(k.d, k.b, k.c, left[0], 30, 20.2, &k.display), 1);
   EXPECT_EQ(k.c.Branch, BranchChoice::Ask);  // each start asks until told
-  k.c.Branch = p.side;
+  k.c.Branch = BranchChoice::Follow;
+  k.c.Route = {left[0], right[3], left[2], left[3]};  // the right square's copy of the shared side
   k.state = kChaining;
-  const int event = ChainStep(k.d, k.b, k.c, k.state, 0, 0, &k.display);
+  EXPECT_EQ(ChainStep(k.d, k.b, k.c, k.state, 0, 0, &k.display), kEventContourClosed);
   EXPECT_TRUE(k.display.messages.empty());
-  k.ExpectConnected();
-  if (p.loop.empty()) {
-    EXPECT_EQ(event, kEventContourOpen);
-    ASSERT_GE(k.b.ContourCount, 2);
-    EXPECT_EQ(k.b.Entries[1].Element, p.second);
-    return;
-  }
-  ASSERT_EQ(event, kEventContourClosed);
   std::vector<int> chained;
   for (int i = 0; i < k.b.ContourCount; ++i) chained.push_back(k.b.Entries[i].Element);
-  std::sort(chained.begin(), chained.end());
-  EXPECT_EQ(chained, p.loop);
-  EXPECT_NEAR(test::TwiceArea(k.b), p.twiceArea, 1e-9);
+  EXPECT_EQ(chained, k.c.Route);
+  EXPECT_DOUBLE_EQ(test::TwiceArea(k.b), 800);
+  k.ExpectConnected();
 }
 
-const BranchCase kBranchCases[] = {
-    // picked below the left square: its own loop lies on the far side, the
-    // loop round both on the pick's side; of the two lines of the shared
-    // side the one drawn first is taken
-    {"BesideTheLeftSquareFarSide", SquaresSideBySide, 0, {30, 19.8}, BranchChoice::FarSide, {0, 1, 2, 3}, -800, -1},
-    {"BesideTheLeftSquarePickSide", SquaresSideBySide, 0, {30, 19.8}, BranchChoice::PickSide, {0, 2, 3, 4, 5, 6}, -1600,
-     -1},
-    // picked inside the right square at the shared corner
-    {"InsideTheRightSquarePickSide", SquaresSideBySide, 4, {40.3, 20.2}, BranchChoice::PickSide, {1, 4, 5, 6}, 800, -1},
-    {"BesideTheUpperSquareFarSide", SquaresCornerToCorner, 6, {50, 60.2}, BranchChoice::FarSide, {4, 5, 6, 7}, -800, -1},
-    {"BesideTheLowerSquareFarSide", SquaresCornerToCorner, 0, {30, 19.8}, BranchChoice::FarSide, {0, 1, 2, 3}, -800, -1},
-    // leaving alike, the tighter arc turns more to the left
-    {"TighterArcToTheLeft", TangentArcs, 0, {5, 1}, BranchChoice::PickSide, {}, 0, 1},
-    {"WiderArcToTheRight", TangentArcs, 0, {5, 1}, BranchChoice::FarSide, {}, 0, 2},
-    // going back along the same line encloses nothing: last either way
-    {"BackAlongTheLineLastToTheLeft", LineDrawnBack, 0, {5, 1}, BranchChoice::PickSide, {}, 0, 2},
-    {"BackAlongTheLineLastToTheRight", LineDrawnBack, 0, {5, 1}, BranchChoice::FarSide, {}, 0, 2},
-    // Of two lines along each other, the shorter where the chain can turn
-    // to its side at its end, else the longer: the outline keeps to the
-    // rectangle, the island closes round its own four sides
-    {"OutlineRoundAnIslandInItsCorner", IslandInTheOutlinesCorner, 0, {30, 0.1}, BranchChoice::FarSide, {0, 1, 2, 3},
-     4800, -1},
-    {"OutlineDrawnAfterItsCornerIsland", OutlineDrawnAfterItsCornerIsland, 4, {30, 0.1}, BranchChoice::FarSide,
-     {4, 5, 6, 7}, 4800, -1},
-    {"CornerIslandPickedBesideIt", IslandInTheOutlinesCorner, 7, {44.9, 30}, BranchChoice::FarSide, {4, 5, 6, 7}, -450,
-     -1},
-    {"CornerIslandPickedInsideIt", IslandInTheOutlinesCorner, 4, {52.5, 25.1}, BranchChoice::PickSide, {4, 5, 6, 7},
-     450, -1},
-};
-
-INSTANTIATE_TEST_SUITE_P(Chaining, BranchChoiceRule, testing::ValuesIn(kBranchCases),
-                         [](const auto& info) { return info.param.name; });
+TEST(Chaining, AsksWhereTheRouteIsNotOffered) {
+  Chainer k;
+  const int a = test::AddLine(k.d, 0, 0, 10, 0);
+  test::AddLine(k.d, 10, 0, 10, 10);
+  test::AddLine(k.d, 10, 0, 20, 0);
+  const int elsewhere = test::AddLine(k.d, 30, 0, 40, 0);
+  ASSERT_EQ(ChainContour(k.d, k.b, k.c, a, 5, 1, &k.display), 1);
+  k.c.Branch = BranchChoice::Follow;
+  k.c.Route = {a, elsewhere};
+  k.state = kChaining;
+  EXPECT_EQ(ChainStep(k.d, k.b, k.c, k.state, 0, 0, &k.display), kEventBranchWait);
+  EXPECT_EQ(k.display.messages, (std::vector<std::string>{kChooseBranchText}));
+}
 
 TEST(Chaining, EndKeyAtABranchAbandons) {
   Chainer k;

@@ -298,6 +298,19 @@ TEST(Offsets, ClosedContourStartingWithAnArcMergesBack) {
   ExpectChained(*b, true);
 }
 
+// An arc that comes down onto the opposite side, as a snap to it drew it,
+// and whose numbers put it a hair over that side: it touches the side,
+// it does not cross it. Dipping a hundredth past it, it crosses.
+TEST(Offsets, ArcGrazingTheOppositeSideTouchesIt) {
+  auto b = NewBuffer();
+  for (const auto& [dip, crosses] : {std::pair{1e-9, false}, std::pair{0.0, false}, std::pair{0.01, true}}) {
+    SCOPED_TRACE(dip);
+    test::Fill(*b, {test::Line(0, 10, 0, 0), test::Line(0, 0, 20, 0), test::Line(20, 0, 20, 10),
+                    test::Arc(kContourClockwise, 10, 10 - dip, 10, kPi, 2 * kPi)});
+    EXPECT_EQ(FindContourCrossing(*b).has_value(), crosses);
+  }
+}
+
 // Closed contours are tested after closing, as the command does: entry 0 and
 // the last entry then are two halves of one element and do not cross.
 TEST(Offsets, CrossingTest) {

@@ -1,0 +1,31 @@
+// Which closed figure a pick of the island pocket means. The pick decides:
+// the outline is the figure the pick lies on, on the pick's side (the
+// smallest that holds the pick, or, picked from outside, the smallest
+// across the line); an island is the whole figure picked, lines drawn
+// inside it adding nothing (of the figures through the line that no other
+// line runs across, one drawn on its own, with no line inside, before one
+// round lines, the smallest first). Where that leaves two alike, the chain
+// asks.
+#pragma once
+
+#include <vector>
+
+#include "core/model/drawing.h"
+
+namespace jv {
+
+enum class PocketFigureRole { Outline, Island };
+
+struct PocketFigure {
+  enum class Way {
+    Follow,  // chain `route` from its first element without asking
+    Ask,     // the pick leaves a choice: chain from the picked element, asking at branches
+    Open,    // no closed figure runs through the pick
+  };
+  Way way = Way::Ask;
+  std::vector<int> route;  // the elements in chain order; route[0] starts the chain
+};
+
+PocketFigure PocketFigureAtPick(const Drawing& d, int element, double x, double y, PocketFigureRole role);
+
+}  // namespace jv
