@@ -91,6 +91,9 @@ void TurnChainRound(ContourBuffer& b, ContourChain& c) {
   std::swap(c.ClosureY, c.EndY);
 }
 
+// Clicks this much nearer one candidate than another choose it.
+constexpr double kSameDistance = 1e-9;
+
 // The offered candidate the route names next, or none (-1): the chain then
 // asks.
 int FollowedBranch(const ContourBuffer& b, const ContourChain& c) {
@@ -205,9 +208,11 @@ int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState
               ChainDisplay* display) {
   if (chainState == kChainBranchWait) {
     // The click chooses the offered candidate nearest to it; the others stay
-    // used and are not offered again.
+    // used and are not offered again. Of two along each other (an island's
+    // side on a part of another's), a click on both takes the shorter:
+    // the longer is chosen where it runs on alone.
     int best = -1;
-    double bestDistance = 0;
+    double bestDistance = 0, bestLength = 0;
     for (int k = 0; k < c.OfferedCount; ++k) {
       BranchCandidate& bc = c.BranchCandidates[k];
       const tgRoute& r = c.RouteList.at(bc.Route);
@@ -217,9 +222,15 @@ int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState
       bc.Distance = std::abs(r.Kind) == 1
                         ? PointSegmentDistance(r.StartX, r.StartY, r.EndX, r.EndY, x, y)
                         : DistanceToArc(e.R(0), e.R(1), e.R(2), e.R(3), e.R(4), x, y);
-      if (best < 0 || bc.Distance < bestDistance) {
+      double sweep = std::fmod(e.R(4) - e.R(3), kTwoPi);
+      if (sweep <= 0) sweep += kTwoPi;
+      const double length = std::abs(r.Kind) == 1 ? PointDistance(r.StartX, r.StartY, r.EndX, r.EndY)
+                                                  : std::abs(e.R(2)) * sweep;
+      if (best < 0 || bc.Distance < bestDistance - kSameDistance ||
+          (bc.Distance <= bestDistance + kSameDistance && length < bestLength - kSameDistance)) {
         best = k;
         bestDistance = bc.Distance;
+        bestLength = length;
       }
     }
     c.OfferedCount = 0;

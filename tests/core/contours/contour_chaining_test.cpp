@@ -250,6 +250,22 @@ TEST(Chaining, EqualDistancesTakeTheEarlierCandidate) {
   EXPECT_EQ(k.b.Entries[1].Element, up);
 }
 
+// Two candidates along each other: a click on both takes the shorter, and
+// a click where the longer runs on alone takes the longer.
+TEST(Chaining, AClickOnTwoAlongEachOtherTakesTheShorter) {
+  for (const auto& [clickX, shorterTaken] : {std::pair{12.0, true}, std::pair{17.0, false}}) {
+    Chainer k;
+    const int a = test::AddLine(k.d, 0, 10, 10, 10);
+    test::AddLine(k.d, 10, 10, 10, 20);
+    const int longer = test::AddLine(k.d, 10, 10, 20, 10);
+    const int shorter = test::AddLine(k.d, 10, 10, 14, 10);
+    ASSERT_EQ(k.Start(a, 5, 11), kEventBranchWait);
+    k.Click(clickX, 10.1);
+    ASSERT_GE(k.b.ContourCount, 2);
+    EXPECT_EQ(k.b.Entries[1].Element, shorterTaken ? shorter : longer);
+  }
+}
+
 // Where a command found the loop beforehand, the chain follows it through
 // every branch without asking; where the route names an element that does
 // not meet the chain's end, it asks as it always does.
