@@ -21,6 +21,9 @@ namespace {
 // line than anybody could mean by one pick, and the command asks there.
 constexpr long kMostSteps = 200000;
 constexpr size_t kMostFigures = 256;
+// Judging the figures against the other lines costs about a figure's
+// entries for each line near it; past this the pick asks too.
+constexpr long kMostJudging = 20000000;
 // Entries of one loop nearer each other than this, away from the point
 // where they meet, touch: the loop is no figure.
 constexpr double kSelfTouch = 1e-7;
@@ -256,7 +259,7 @@ class FigureSearch {
         for (const Frame& f : stack) path.push_back(f.via);
         path.push_back(edge);
         Keep(path, start, u, out);
-        if (++found > kMostFigures) {
+        if (!out.complete || ++found > kMostFigures) {
           out.complete = false;
           return;
         }
@@ -269,7 +272,7 @@ class FigureSearch {
   }
 
  private:
-  void Keep(const std::vector<int>& path, const tgContour& start, int u, FiguresAtPick& out) const {
+  void Keep(const std::vector<int>& path, const tgContour& start, int u, FiguresAtPick& out) {
     ClosedFigure f;
     f.first = start.Element;
     f.entries.push_back(start);
@@ -289,19 +292,21 @@ class FigureSearch {
     f.edges = path;
     std::ranges::sort(f.edges);
     Judge(f, index);
+    if (judging_ > kMostJudging) out.complete = false;
     out.figures.push_back(std::move(f));
   }
 
   // What the other lines, arcs and circles of the layer do against the
   // figure: run across it, or lie inside it.
-  void Judge(ClosedFigure& f, const EntryBoxIndex& index) const {
+  void Judge(ClosedFigure& f, const EntryBoxIndex& index) {
     shapes_.Query(BoxOf(f.entries).Grown(tolerance_), [&](int j) {
+      judging_ += long(f.entries.size());
       const size_t k = size_t(j);
       if (g_.edgeOf[k] >= 0 && std::ranges::binary_search(f.edges, g_.edgeOf[k])) return true;
       const Sides sides = SidesOf(g_.shapes[k], f.entries, index, tolerance_);
       f.crossed = f.crossed || (sides.inside && sides.outside);
       f.holdsLines = f.holdsLines || sides.inside;
-      return !f.crossed;
+      return !f.crossed && judging_ <= kMostJudging;
     });
   }
 
@@ -309,7 +314,7 @@ class FigureSearch {
   const EntryBoxIndex shapes_;
   double tolerance_, x_, y_;
   bool side_;
-  long steps_ = 0;
+  long steps_ = 0, judging_ = 0;
 };
 
 }  // namespace

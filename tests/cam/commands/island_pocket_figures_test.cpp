@@ -203,6 +203,25 @@ FigureCase CornerIslandOnCutSides() {
           {5, 5}};
 }
 
+// An L-shaped outline with a square island drawn whole in the corner at
+// the end of its lower arm, two sides on the outline's.
+FigureCase IslandInTheEndOfAnLsArm() {
+  const std::vector<P2> l = {{0, 0}, {60, 0}, {60, 25}, {27, 25}, {27, 55}, {0, 55}};
+  Drawing d;
+  AddPolygon(d, l);
+  AddPolygon(d, Box(45, 0, 60, 15));
+  std::vector<P2> island;
+  for (const P2& p : EverySide(Box(45, 0, 60, 15)))
+    if (p.y > 0 && p.x < 60) island.push_back(p);  // not from outside the part
+  // Where the island's side lies on the outline's, a pick is as much on
+  // the island: the smaller figure on its side is taken, as a room on an
+  // outline's side is. The outline is picked on its own lines.
+  std::vector<P2> outline = {{30, 0.2}};
+  for (const P2& p : EverySide(l))
+    if (p.x < 45) outline.push_back(p);
+  return {"IslandInTheEndOfAnLsArm", d, {outline, island}, {Polygon(l), Polygon(Box(45, 0, 60, 15))}, {5, 5}};
+}
+
 const FigureCase kCases[] = {
     Rooms("RoomsAsTwoPolylines", false),
     Rooms("RoomsSharingOneLine", true),
@@ -215,6 +234,7 @@ const FigureCase kCases[] = {
     ULid("ULidDrawnAfterTheU", false),
     ULid("ULidDrawnBeforeTheU", true),
     FrameOfBars(),
+    IslandInTheEndOfAnLsArm(),
     CornerIslandOnCutSides(),
     // a circle snapped tangent to the bottom wall, 0.000000001 over it as
     // its file wrote it: it touches the wall, it does not cross it
