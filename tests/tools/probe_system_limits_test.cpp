@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -58,13 +59,20 @@ std::vector<std::string> SavingLeftovers(const fs::path& folder) {
   return found;
 }
 
-// A DXF of `count` lines: its drawing, saved in any form, passes the
-// file-size limit below.
+// A DXF of `count` lines strewn over the first 200 x 200 of the page: its
+// drawing, saved in any form and printed (a PDF compresses the page, so the
+// lines lie anywhere), passes the file-size limit below.
 std::string ManyLines(int count) {
   std::string dxf = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
-  for (int i = 0; i < count; ++i)
-    dxf += "  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n0\r\n 20\r\n" + std::to_string(i) + "\r\n 11\r\n100\r\n 21\r\n" +
-           std::to_string(i) + ".5\r\n";
+  uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return std::to_string((seed >> 8) % 20000 / 100.0);
+  };
+  for (int i = 0; i < count; ++i) {
+    dxf += "  0\r\nLINE\r\n  8\r\n0\r\n";
+    for (const char* code : {" 10", " 20", " 11", " 21"}) dxf += std::string(code) + "\r\n" + next() + "\r\n";
+  }
   return dxf + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 }
 
@@ -74,7 +82,9 @@ std::string ManyLines(int count) {
 // lines and an NC program and a settings file larger than that: each says
 // the road's words and the system's reason (EFBIG, as on a full disk),
 // leaves the old file as it was and no temporary file, and the program
-// goes on to the end. Before, the first save ended it with SIGXFSZ.
+// goes on to the end. Before, the first save ended it with SIGXFSZ, and
+// the print to a PDF file, made in a memory file that the limit cut as
+// well, wrote the cut PDF over the old one and counted as done.
 constexpr int kLimitBytes = 65536;
 constexpr const char* kOld = "older";
 
@@ -95,6 +105,12 @@ const std::vector<LimitRow> kLimitRows = {
     {"backup", "DRAW/BACKUP/lines.jv1", 0x0382},
     // Copy of the whole layer
     {"work_file", "WORP.DAT", 0x0A51},
+    // the print form's print to a PDF file and its metafile
+    {"pdf", "OUT/a.pdf", 0x0313},
+    {"emf", "OUT/a.emf", 0x0382},
+    // the symbol save of every line, and the frame registration
+    {"symbol", "SYMBOL/a.jvs", 0x4089},
+    {"frame", "TITLE/a.jvw", 0x7174},
     {"settings", "Jorvak.ini", 0x0381},
 };
 
@@ -110,7 +126,7 @@ class FileSizeLimit : public testing::TestWithParam<LimitRow> {
     run_ = new LimitRun;
     TempFolder& home = run_->home;
     fs::copy(fs::path(JORVAK_SOURCE_DIR) / "Lang", home / "Lang", fs::copy_options::recursive);
-    fs::create_directories(home / "OUT");
+    for (const char* folder : {"OUT", "SYMBOL", "TITLE"}) fs::create_directories(home / folder);
     fs::create_directories(home / "DRAW" / "BACKUP");
     for (const LimitRow& row : kLimitRows)
       if (std::string(row.name) != "settings") home.Write(row.target, kOld);
@@ -130,7 +146,11 @@ class FileSizeLimit : public testing::TestWithParam<LimitRow> {
     const std::string script = "file " + home.File("lines.dxf") + "\naction DXFReadItem\n" + "file " +
                                home.File("big.nc") + "\naction NcOpenButton\n" +
                                save("OUT/a.jv1", "AcFileSaveAs") + save("OUT/a.qx7", "QX7SaveItem") +
-                               save("OUT/a.dxf", "DXFWriteItem") + save("OUT/a.nc", "NcSaveAsButton") +
+                               save("OUT/a.dxf", "DXFWriteItem") + save("OUT/a.nc", "NcSaveAsButton") + "pdf " +
+                               home.File("OUT/a.pdf") + "\npress PrintItem\naction AcPrint\n" +
+                               "press MetaFileItem\n" + save("OUT/a.emf", "AcPrint") + "answer ok\nfile " +
+                               home.File("SYMBOL/a") + "\ncommand 4080\ntype 100,100\ntype -1,-1\ntype 201,201\n" +
+                               "answer ok\nfile " + home.File("TITLE/a") + "\ncommand 7170\naction CommDlgButton\n" +
                                "answer yes\naction ClipCopyButton\nclick 0 0\n" + EnoughCallsForABackup();
     home.Write("s.probe", script);
     run_->r = Probe("--log --home " + Shell(home.Slash()) + " " + Shell(home.File("s.probe")),
