@@ -111,6 +111,7 @@ struct Options {
   bool dump = false, log = false, count = false;
   bool late = false;       // the first file is read by its open alone
   bool tellEarly = false;  // says whether the open took the early read
+  bool tellSettingsReads = false;  // says how often the start read the settings file
   std::string replaceAfterStart;  // copied over the first file once its early read ended
   bool listen = false;            // takes the files of later starts, and closes on SIGTERM, SIGINT, SIGHUP
   std::string startWith;          // handed to a running program first, as a start with it
@@ -123,7 +124,8 @@ struct Options {
   std::cerr << "jorvak-probe: " << why << "\n"
             << "usage: jorvak-probe [--home DIR] [--size WxH] [--open FILE]... [--save FILE] [--qx7 FILE]\n"
                "                    [--dxf FILE] [--nc FILE] [--png FILE] [--dump] [--count] [--log] [--no-early-read]\n"
-               "                    [--tell-early-read] [--replace-after-start FILE] [--redraw-parts N[:MIN]]\n"
+               "                    [--tell-early-read] [--tell-settings-reads] [--replace-after-start FILE]\n"
+               "                    [--redraw-parts N[:MIN]]\n"
                "                    [--listen] [--start-with FILE] [--hold-box-until-signal]\n"
                "                    [--hold-dialog-until-signal] [--stop-in-settings-turn] [SCRIPT|-]\n";
   // Without the ends of static objects: a row of the server ends here with
@@ -162,6 +164,7 @@ Options ParseOptions(int argc, char** argv) {
     else if (a == "--log") o.log = true;
     else if (a == "--no-early-read") o.late = true;
     else if (a == "--tell-early-read") o.tellEarly = true;
+    else if (a == "--tell-settings-reads") o.tellSettingsReads = true;
     else if (a == "--replace-after-start") o.replaceAfterStart = value(i);
     else if (a == "--listen") o.listen = true;
     else if (a == "--start-with") o.startWith = value(i);
@@ -1042,6 +1045,9 @@ int RunProbe(int argc, char** argv) {
       }
       o.open.insert(o.open.begin(), o.startWith);
     }
+    // As the program starts: the settings read once for the start.
+    const std::size_t readsBefore = jv::IniFileReads();
+    std::unique_ptr<jv::SharedIniRead> startSettings = ReadSettingsForTheStart();
     // As the program does with the file it is started with.
     std::unique_ptr<jv::dwg::EarlyImport> early;
     if (!o.open.empty() && !o.late) early = StartEarlyOpen(o.open.front());
@@ -1058,6 +1064,9 @@ int RunProbe(int argc, char** argv) {
     if (MainForm) MainForm->EarlyRead = std::move(early);
     early.reset();
     forms.front()->show();
+    startSettings.reset();
+    if (o.tellSettingsReads)
+      std::cout << "settings reads at start=" << jv::IniFileReads() - readsBefore << std::endl;
     Probe p(o, ui);
     // A script cannot work a dialog of the program: one that opens is told
     // and closed, so the run never waits for a hand; a pop-up menu is closed

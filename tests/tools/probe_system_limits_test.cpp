@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ini/ini_file.h"
 #include "probe_runner.h"
 #include "required_inputs.h"
 #include "temp_folder.h"
@@ -237,14 +238,18 @@ INSTANTIATE_TEST_SUITE_P(Modes, CopyOfADrawing,
 // ---- a settings file that cannot be read ---------------------------------------
 
 // Jorvak.ini as a link loop ended every start on an exception of the file
-// system (exit 134). It is said once at the start, the program runs on its
-// defaults, and the file is left as it stands at the exit.
-enum class Unreadable { LinkLoop, LinkPair };
+// system (exit 134). One far past any real settings file's size (junk or
+// zeros appended) was read whole by each of the seven settings objects of
+// the start (9.9 s at 64 MB, no end at 1 GB) and then written back with the
+// settings after the junk. Each is said once at the start, the program runs
+// on its defaults, and the file is left as it stands at the exit.
+enum class Unreadable { LinkLoop, LinkPair, TooLarge };
 
 struct UnreadableRow {
   const char* name;
   Unreadable what;
   int error;
+  std::uintmax_t size = 0;  // of a file too large
 };
 
 void PrintTo(const UnreadableRow& row, std::ostream* os) { *os << row.name; }
@@ -257,7 +262,13 @@ TEST_P(UnreadableSettings, AreSaidOnceAndLeftAlone) {
   const fs::path home = probe_test::ProgramFolderWithTexts(temp);
   const fs::path ini = home / "Jorvak.ini";
   const fs::path to = row.what == Unreadable::LinkLoop ? "Jorvak.ini" : "other.ini";
-  fs::create_symlink(to, ini);
+  const std::string head = "[CONFIG]\r\nAutoSave=0\r\nGrid=5\r\n";
+  if (row.what == Unreadable::TooLarge) {
+    temp.Write("home/Jorvak.ini", head);
+    fs::resize_file(ini, row.size);  // zeros, on disk only where written
+  } else {
+    fs::create_symlink(to, ini);
+  }
   if (row.what == Unreadable::LinkPair) fs::create_symlink("Jorvak.ini", home / "other.ini");
   // A saved drawing: the exit has a history to write.
   temp.Write("s.probe", "command 2000\ntype 0,0\ntype 10,0\nfile " + temp.File("plan.jv1") + "\naction AcFileSaveAs\n");
@@ -267,15 +278,43 @@ TEST_P(UnreadableSettings, AreSaidOnceAndLeftAlone) {
   EXPECT_EQ(LinesStartingWith(r.out, "message ").size(), 0u) << "no box\n" << r.out;
   const std::string note = "note text=\"" + JapaneseText(0x0466) + "\n" + std::strerror(row.error) + "\"";
   EXPECT_EQ(probe_test::Occurrences(r.out, note), 1u) << note << "\n" << r.out;
-  EXPECT_TRUE(fs::is_symlink(ini));
-  EXPECT_EQ(fs::read_symlink(ini), to);
+  if (row.what == Unreadable::TooLarge) {
+    EXPECT_EQ(fs::file_size(ini), row.size);
+    std::string start(head.size(), '\0');
+    std::ifstream(ini, std::ios::binary).read(start.data(), std::streamsize(start.size()));
+    EXPECT_EQ(start, head);
+  } else {
+    EXPECT_TRUE(fs::is_symlink(ini));
+    EXPECT_EQ(fs::read_symlink(ini), to);
+  }
   EXPECT_EQ(SavingLeftovers(home), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableSettings,
-                         testing::Values(UnreadableRow{"link_loop", Unreadable::LinkLoop, ELOOP},
-                                         UnreadableRow{"two_links_to_each_other", Unreadable::LinkPair, ELOOP}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnreadableSettings,
+    testing::Values(UnreadableRow{"link_loop", Unreadable::LinkLoop, ELOOP},
+                    UnreadableRow{"two_links_to_each_other", Unreadable::LinkPair, ELOOP},
+                    UnreadableRow{"a_byte_past_the_bound", Unreadable::TooLarge, EFBIG, jv::kMostIniFileBytes + 1},
+                    UnreadableRow{"a_gigabyte", Unreadable::TooLarge, EFBIG, std::uintmax_t(1) << 30}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// The start read the settings file once for each of its seven settings
+// objects (eight with a drawing to open): it reads it once.
+TEST(SettingsReads, TheStartReadsTheSettingsFileOnce) {
+  TempFolder temp("jv_probe_settings_reads");
+  const fs::path home = probe_test::ProgramFolderWithTexts(temp);
+  temp.Write("home/Jorvak.ini", "[CONFIG]\r\nAutoSave=0\r\nGrid=5\r\n[CAM]\r\nDiameter=6\r\n");
+  temp.Write("line.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n0\nENDSEC\n0\nEOF\n");
+  temp.Write("s.probe", "");
+  for (const std::string& open : {std::string(), "--open " + Shell(temp.File("line.dxf")) + " "}) {
+    const ProbeOutput r = Probe("--tell-settings-reads " + open + "--home " + Shell(home.string()) + " " +
+                                Shell(temp.File("s.probe")));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(LinesStartingWith(r.out, "settings reads at start="),
+              std::vector<std::string>{"settings reads at start=1"})
+        << open << "\n" << r.out;
+  }
+}
 
 // ---- the settings lock --------------------------------------------------------
 
