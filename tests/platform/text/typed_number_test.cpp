@@ -17,6 +17,7 @@ struct NumberCase {
   const char* typed;  // UTF-8, or CP932 bytes where the row says so
   Kind kind;
   double value = 0;
+  bool whole = false;  // read as a whole number (an integer field)
 };
 
 const NumberCase kCases[] = {
@@ -56,13 +57,21 @@ const NumberCase kCases[] = {
     {"exponent_sign_alone", "1e-", Kind::None},
     {"letters_after", "2mm", Kind::None},
     {"blank_inside", "1 2", Kind::None},
+    // whole numbers: the same rule without point or exponent
+    {"whole", "150", Kind::Number, 150, true},
+    {"whole_negative", " -10000 ", Kind::Number, -10000, true},
+    // past an int: out of the field's range, not "no number"
+    {"whole_past_an_int", "2147483648", Kind::Number, 2147483648.0, true},
+    {"whole_fraction", "1.5", Kind::None, 0, true},
+    {"whole_exponent", "1e3", Kind::None, 0, true},
+    {"whole_full_width", "\xef\xbc\x91\xef\xbc\x95\xef\xbc\x90", Kind::None, 0, true},
 };
 
 class TypedNumberTest : public testing::TestWithParam<NumberCase> {};
 
 TEST_P(TypedNumberTest, Reads) {
   const NumberCase& c = GetParam();
-  const jv::TypedNumber n = jv::ReadTypedNumber(c.typed);
+  const jv::TypedNumber n = c.whole ? jv::ReadTypedWholeNumber(c.typed) : jv::ReadTypedNumber(c.typed);
   ASSERT_EQ(n.kind, c.kind);
   if (c.kind != Kind::None) EXPECT_EQ(n.value, c.value);
   EXPECT_EQ(n.IsNumber(), c.kind == Kind::Number);
@@ -79,27 +88,5 @@ TEST(TypedNumber, LongDigitRunsAreJudgedByTheirSize) {
   EXPECT_EQ(jv::ReadTypedNumber("0." + zeros + "1e500").kind, Kind::Number);
   EXPECT_EQ(jv::ReadTypedNumber("0." + zeros + "1e800").kind, Kind::PastTheDoubles);
 }
-
-const NumberCase kWholeCases[] = {
-    {"whole", "150", Kind::Number, 150},
-    {"negative", " -10000 ", Kind::Number, -10000},
-    // past an int: out of range, not "no number"
-    {"past_an_int", "2147483648", Kind::Number, 2147483648.0},
-    {"fraction", "1.5", Kind::None},
-    {"exponent", "1e3", Kind::None},
-    {"full_width", "\xef\xbc\x91\xef\xbc\x95\xef\xbc\x90", Kind::None},
-};
-
-class TypedWholeNumberTest : public testing::TestWithParam<NumberCase> {};
-
-TEST_P(TypedWholeNumberTest, Reads) {
-  const NumberCase& c = GetParam();
-  const jv::TypedNumber n = jv::ReadTypedWholeNumber(c.typed);
-  ASSERT_EQ(n.kind, c.kind);
-  if (c.kind != Kind::None) EXPECT_EQ(n.value, c.value);
-}
-
-INSTANTIATE_TEST_SUITE_P(Typed, TypedWholeNumberTest, testing::ValuesIn(kWholeCases),
-                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
