@@ -63,8 +63,10 @@ constexpr int kNoStageToDelete = 0xB310;
 // edit holds 0, as a numeric edit does. NaN when it holds no number,
 // +-infinity for a number larger than a double holds.
 double TypedValue(const QLineEdit* edit) {
-  if (!edit || edit->text().trimmed().isEmpty()) return 0;
-  const jv::TypedNumber n = jv::ReadTypedNumber(edit->text().toStdString());
+  if (!edit) return 0;
+  const std::string text = edit->text().toStdString();
+  if (text.find_first_not_of(" \t") == std::string::npos) return 0;
+  const jv::TypedNumber n = jv::ReadTypedNumber(text);
   return n.kind == jv::TypedNumber::Kind::None ? std::numeric_limits<double>::quiet_NaN() : n.value;
 }
 
