@@ -24,16 +24,15 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
-#include "platform/ini/ini_file.h"
 #include "platform/ui/error_boxes.h"
 #include "app/main/cam_page.h"
 #include "app/main/main_form.h"
 #include "app/main/typed_input.h"
 #include "app/resources/pictograms.h"
+#include "app/settings/field_refusal.h"
 #include "core/machining/cam_state.h"
 #include "cam/ncview/insert_nc_form.h"
 #include "core/machining/stage_list.h"
@@ -60,18 +59,15 @@ constexpr int kDropOnItsOwnRow = 0xB30E;
 constexpr int kDropPastTheRows = 0xB30F;  // the rows follow
 constexpr int kNoStageToDelete = 0xB310;
 
-// The edit's number as typed, with "." whatever the locale; an empty edit
-// holds 0, as a numeric edit does. NaN when it holds no finite number.
+// The edit's number as typed, by the rule of every number field; an empty
+// edit holds 0, as a numeric edit does. NaN when it holds no number,
+// +-infinity for a number larger than a double holds.
 double TypedValue(const QLineEdit* edit) {
   if (!edit) return 0;
-  const std::string s = edit->text().trimmed().toStdString();
-  if (s.empty()) return 0;
-  const char* begin = s.data() + (s.size() > 1 && s[0] == '+' ? 1 : 0);
-  double v = 0;
-  const auto [end, ec] = std::from_chars(begin, s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
-    return std::numeric_limits<double>::quiet_NaN();
-  return v;
+  const std::string text = edit->text().toStdString();
+  if (text.find_first_not_of(" \t") == std::string::npos) return 0;
+  const jv::TypedNumber n = jv::ReadTypedNumber(text);
+  return n.kind == jv::TypedNumber::Kind::None ? std::numeric_limits<double>::quiet_NaN() : n.value;
 }
 
 // The parameter edits in the order of jv::CamField.
@@ -87,18 +83,16 @@ jv::CamParameters TypedParameters(const TMainForm& f) {
   return p;
 }
 
-// Shows the edit with its text chosen and says the range it takes, with
-// what it holds, as the settings dialog does.
-void RefuseCamField(QLineEdit* edit, jv::CamField field) {
+// Shows the edit with its text chosen and says why it is refused, as every
+// number field does: no number, or the range it takes.
+void RefuseCamField(QLineEdit* edit, jv::CamField field, int textId) {
   const jv::CamFieldRange range = jv::CamFieldRangeOf(field);
-  std::string shown;
-  if (edit) {
-    edit->setFocus();
-    edit->selectAll();
-    shown = jv::Cp932FromQString(edit->text()).value_or("");
-  }
-  jv::ShowErrorMessage(jv::ProgramTexts().TextById(jv::kCamOutOfRangeText) + jv::TIniFile::FormatFloat(range.lo) +
-                       " - " + jv::TIniFile::FormatFloat(range.hi) + (shown.empty() ? "" : "\r\n'" + shown + "'"));
+  if (edit) jv::ShowField(edit);
+  const std::string shown = edit ? jv::Cp932FromQString(edit->text()).value_or("") : std::string();
+  if (textId == jv::kNotANumberText)
+    jv::SayNotANumber(shown);
+  else
+    jv::SayOutOfRange({range.lo, range.hi, range.lo}, shown);
 }
 
 std::vector<std::string> LinesOfMemo(const QPlainTextEdit* memo) {
@@ -439,7 +433,8 @@ void TMainForm::EnableCamParameters(bool enabled) {
 
 void TMainForm::SetCamButtonClick() {
   const jv::CamRefusal refusal = jv::CamParametersRefusal(TypedParameters(*this), CommandNo);
-  if (refusal.field) return RefuseCamField(CamEdits(*this)[static_cast<int>(*refusal.field)], *refusal.field);
+  if (refusal.field)
+    return RefuseCamField(CamEdits(*this)[static_cast<int>(*refusal.field)], *refusal.field, refusal.text);
   if (refusal.text) return jv::ShowErrorText(refusal.text);
   EnableCamParameters(false);
   if (DrawForm) DrawForm->ExecuteCommand(jv::kEventCamParameters);

@@ -8,6 +8,7 @@
 
 #include "core/machining/cam_page_values.h"
 #include "platform/files/atomic_file.h"
+#include "platform/ui/refusals.h"
 
 namespace jv {
 
@@ -29,19 +30,19 @@ struct CamFieldRange {
 };
 CamFieldRange CamFieldRangeOf(CamField field);
 
-// The refused text id (0: the values suit the command), and for a value
-// outside its edit's range (text 0x054B) the edit, whose range goes with
-// the text.
+// The refused text id (0: the values suit the command), and for an edit
+// that holds no number (kNotANumberText) or a value outside its range
+// (kOutOfRangeText, the range going with the text) the edit.
 struct CamRefusal {
   int text = 0;
   std::optional<CamField> field;
 };
-inline constexpr int kCamOutOfRangeText = 0x054B;
 
 // The checks of the page's OK, on the values as typed (NaN where an edit
-// does not hold a number): first every edit the command reads must hold a
-// finite number, then the page's own checks (0x900 .. 0x909) in their
-// order, then every edit the command reads must lie in its range.
+// does not hold a number, +-infinity for one past the doubles): first every
+// edit the command reads must hold a finite number, then the page's own
+// checks (0x900 .. 0x909) in their order, then every edit the command reads
+// must lie in its range.
 CamRefusal CamParametersRefusal(const CamParameters& typed, int commandNo);
 
 // The refusal's text id alone.

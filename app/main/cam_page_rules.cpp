@@ -86,11 +86,12 @@ CamRefusal CamParametersRefusal(const CamParameters& typed, int commandNo) {
     }
     return std::nullopt;
   };
+  // No number, or one past the doubles (and so past every range).
   if (const auto field = firstUsed([](double v, CamFieldRange) { return !std::isfinite(v); }))
-    return {kCamOutOfRangeText, field};
+    return {std::isnan(typed.*CamFieldMember(*field)) ? kNotANumberText : kOutOfRangeText, field};
   if (const int text = FirstFailingCheck(typed, commandNo)) return {text, std::nullopt};
   if (const auto field = firstUsed([](double v, CamFieldRange r) { return !(v >= r.lo && v <= r.hi); }))
-    return {kCamOutOfRangeText, field};
+    return {kOutOfRangeText, field};
   return {};
 }
 

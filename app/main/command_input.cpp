@@ -36,6 +36,12 @@ constexpr int kNothingTypedAskedText = 0x040F;
 // The repeat button while no value is offered.
 constexpr int kNoRepeatValueText = 0x0410;
 
+// What a typed number or coordinate may be: what a double holds.
+std::string DoublesRange() {
+  constexpr double most = std::numeric_limits<double>::max();
+  return jv::GeneralNumber(-most) + " - " + jv::GeneralNumber(most);
+}
+
 }  // namespace
 
 void TMainForm::ConnectInputBox() {
@@ -97,6 +103,12 @@ void TMainForm::InputComboEnter() {
       jv::SayRefused(in.InputFlags & jv::kInputValue ? jv::kNotANumberText : jv::kNotAPointText, "", text);
       refused();
       return;
+    case jv::TypedInput::Kind::PastTheNumbers: {
+      // A number all the same: said as one out of range, as the fields say it.
+      jv::SayRefused(jv::kOutOfRangeText, DoublesRange(), text);
+      refused();
+      return;
+    }
     case jv::TypedInput::Kind::Show:
       InputComboBox->setEditText(QString::fromStdString(r.text));
       if (InputComboBox->lineEdit()) InputComboBox->lineEdit()->end(false);
@@ -113,9 +125,8 @@ void TMainForm::InputComboEnter() {
       if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
         const jv::WorldPoint origin =
             jv::TypedPointInDrawing({0, 0}, CamPageShown(), machining, in.LocalOrigin, CommandNo);
-        constexpr double most = std::numeric_limits<double>::max();
         jv::SayRefused(kPointPastTheNumbersText,
-                       jv::GeneralNumber(-most) + " - " + jv::GeneralNumber(most) + "\r\n" +
+                       DoublesRange() + "\r\n" +
                            TextById(kTypedFromOriginText) + jv::GeneralNumber(origin.x) + ", " +
                            jv::GeneralNumber(origin.y),
                        text);

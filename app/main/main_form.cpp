@@ -25,7 +25,6 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <cstring>
@@ -52,6 +51,7 @@
 #include "platform/text/cp932_qt.h"
 #include "platform/text/dialog_folder.h"
 #include "platform/text/path_text.h"
+#include "platform/text/typed_number.h"
 #include "platform/ui/cp932_plain_text.h"
 #include "platform/ui/ui_services.h"
 
@@ -518,11 +518,10 @@ bool TMainForm::DimCenterDown() const {
 
 namespace {
 
+// What an edit holds is kept as the page reads it; no number keeps 0.
 double EditValue(const QLineEdit* e) {
-  const QByteArray t = e->text().trimmed().toLatin1();
-  double v = 0;
-  auto [p, ec] = std::from_chars(t.constData(), t.constData() + t.size(), v);
-  return (ec == std::errc() && p == t.constData() + t.size() && std::isfinite(v)) ? v : 0.0;
+  const jv::TypedNumber n = jv::ReadTypedNumber(e->text().toStdString());
+  return n.IsNumber() ? n.value : 0.0;
 }
 
 // Integers are written cut toward zero (999.9 -> 999), within int range.

@@ -131,9 +131,15 @@ std::unique_ptr<jv::dwg::EarlyImport> StartEarlyOpen(const std::string& fileName
   return jv::dwg::EarlyImport::Start(fileName, ImportSettingsAtStart(jv::ProgramFolder() + jv::kIniFileName));
 }
 
-void ShowMainWindow(QWidget* main, const std::string& fileName) {
+void ShowMainWindow(QWidget* main, const std::string& fileName, std::unique_ptr<jv::SharedIniRead> startSettings) {
   main->show();
+  // From here on the user's hand may change the file.
+  startSettings.reset();
   if (!fileName.empty() && MainForm) MainForm->OpenDrawingFile(fileName);
+}
+
+std::unique_ptr<jv::SharedIniRead> ReadSettingsForTheStart() {
+  return std::make_unique<jv::SharedIniRead>(jv::ProgramFolder() + jv::kIniFileName);
 }
 
 std::string StartFileName(const std::string& argument) {
@@ -163,6 +169,7 @@ int RunProgram(int argc, char** argv) {
   services.PreviewDialog = NewCADFileDialog;
   jv::SetUi(&services);
   jv::InstallPictureRasterReader();
+  std::unique_ptr<jv::SharedIniRead> startSettings = ReadSettingsForTheStart();
   // The drawing to open is read while the windows are made.
   std::unique_ptr<jv::dwg::EarlyImport> early = startFile.empty() ? nullptr : StartEarlyOpen(startFile);
   std::vector<QWidget*> forms;
@@ -182,7 +189,7 @@ int RunProgram(int argc, char** argv) {
       // Handed files wait for the program's own loop, not a dialog's.
       MainForm->RestLoopLevel = 1;
     }
-    ShowMainWindow(main, startFile);
+    ShowMainWindow(main, startFile, std::move(startSettings));
     // A window closed before the loop began would leave the loop nothing
     // to end it.
     if (main->isVisible()) app.exec();

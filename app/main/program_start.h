@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "import/dwg/drawing/early_import.h"
+#include "platform/ini/ini_file.h"
 
 class QApplication;
 class QWidget;
@@ -39,9 +40,16 @@ int SignalsTaken();
 // windows are made, with the settings its open will use; nothing for others.
 std::unique_ptr<jv::dwg::EarlyImport> StartEarlyOpen(const std::string& fileName);
 
-// Shows the main window and opens the drawing named at start (none when
-// empty), framed for the window's settled size.
-void ShowMainWindow(QWidget* main, const std::string& fileName);
+// The settings file read once for the start, shared by the early read and
+// every window made and first shown (each read the whole file again), until
+// ShowMainWindow ends it.
+std::unique_ptr<jv::SharedIniRead> ReadSettingsForTheStart();
+
+// Shows the main window, ends the start's read of the settings, and opens
+// the drawing named at start (none when empty), framed for the window's
+// settled size.
+void ShowMainWindow(QWidget* main, const std::string& fileName,
+                    std::unique_ptr<jv::SharedIniRead> startSettings = nullptr);
 
 // Creates the forms in their order (the main window first); the returned
 // widgets are owned by the caller. Exposed for tests.

@@ -272,13 +272,13 @@ std::optional<double> TMainForm::QueryReal(int promptId, double low, double high
   std::string text;
   std::optional<double> taken;
   const auto takes = [&](const std::string& typed) {
-    taken = jv::TextToReal(typed);
-    if (!taken) {
-      jv::SayNotANumber(typed);
-    } else if (!jv::InRange(*taken, jv::RealRange{low, high, low})) {
-      jv::SayOutOfRange({low, high, low}, typed);
-      taken.reset();
-    }
+    const jv::TypedNumber n = jv::ReadTypedNumber(typed);
+    const jv::RealRange range{low, high, low};
+    taken.reset();
+    if (n.IsNumber() && jv::InRange(n.value, range))
+      taken = n.value;
+    else
+      jv::SayNumberRefused(n, range, typed);
     return taken.has_value();
   };
   if (!jv::InputQueryNear(MessageCaption, TextById(promptId), text, takes)) return std::nullopt;

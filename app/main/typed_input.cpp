@@ -1,29 +1,12 @@
 #include "app/main/typed_input.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
-#include <cmath>
 
 #include "app/controls/easy_calc.h"
 #include "platform/ini/ini_file.h"
+#include "platform/text/typed_number.h"
 
 namespace jv {
-
-std::optional<double> TextToReal(const std::string& text) {
-  std::string_view t = text;
-  bool negative = false;
-  if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
-    negative = t[0] == '-';
-    t.remove_prefix(1);
-  }
-  // from_chars would also take "inf" and "nan", which are not numbers here.
-  if (t.empty() || !(std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '.')) return std::nullopt;
-  double v = 0;
-  auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc() || p != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
-  return negative ? -v : v;
-}
 
 bool IsExpression(const std::string& text) {
   for (size_t i = text.find_first_of("+-*/", 1); i != std::string::npos; i = text.find_first_of("+-*/", i + 1)) {
@@ -36,14 +19,16 @@ std::string GeneralNumber(double value) { return TIniFile::FormatFloat(value); }
 
 namespace {
 
-// An expression is evaluated, anything else converted.
-std::optional<double> PartValue(const std::string& part, TEasyCalc& calc, bool& evaluated) {
+// An expression is evaluated, anything else read as a number.
+TypedNumber PartValue(const std::string& part, TEasyCalc& calc, bool& evaluated) {
   evaluated = IsExpression(part);
-  if (!evaluated) return TextToReal(part);
+  if (!evaluated) return ReadTypedNumber(part);
   double v = 0;
-  if (!calc.Execute(part, v)) return std::nullopt;
-  return v;
+  if (!calc.Execute(part, v)) return {};
+  return {TypedNumber::Kind::Number, v};
 }
+
+bool Past(const TypedNumber& n) { return n.kind == TypedNumber::Kind::PastTheDoubles; }
 
 TypedInput Make(TypedInput::Kind kind, double value = 0, WorldPoint point = {}, std::string text = {}) {
   TypedInput r;
@@ -73,9 +58,10 @@ TypedInput ReadTypedInput(const std::string& boxText, int32_t inputFlags, TEasyC
       // Shown, not sent: the user sees the value before Enter sends it.
       return Make(TypedInput::Kind::Show, 0, {}, GeneralNumber(v));
     }
-    const std::optional<double> v = TextToReal(t);
-    if (!v) return Beep();
-    return Make(TypedInput::Kind::Value, halve ? *v * 0.5 : *v);
+    const TypedNumber v = ReadTypedNumber(t);
+    if (Past(v)) return Make(TypedInput::Kind::PastTheNumbers);
+    if (!v.IsNumber()) return Beep();
+    return Make(TypedInput::Kind::Value, halve ? v.value * 0.5 : v.value);
   }
   if (inputFlags & kInputCoordinates) {
     const size_t comma = t.find(',');
@@ -84,12 +70,13 @@ TypedInput ReadTypedInput(const std::string& boxText, int32_t inputFlags, TEasyC
     const std::string yt = t.substr(comma + 1);
     if (xt.empty() || yt.empty()) return Beep();
     bool xe = false, ye = false;
-    const std::optional<double> x = PartValue(xt, calc, xe);
-    if (!x) return Beep();
-    const std::optional<double> y = PartValue(yt, calc, ye);
-    if (!y) return Beep();
-    if (xe || ye) return Make(TypedInput::Kind::Show, 0, {}, GeneralNumber(*x) + "," + GeneralNumber(*y));
-    return Make(TypedInput::Kind::Point, 0, {*x, *y});
+    const TypedNumber x = PartValue(xt, calc, xe);
+    if (x.kind == TypedNumber::Kind::None) return Beep();
+    const TypedNumber y = PartValue(yt, calc, ye);
+    if (y.kind == TypedNumber::Kind::None) return Beep();
+    if (Past(x) || Past(y)) return Make(TypedInput::Kind::PastTheNumbers);
+    if (xe || ye) return Make(TypedInput::Kind::Show, 0, {}, GeneralNumber(x.value) + "," + GeneralNumber(y.value));
+    return Make(TypedInput::Kind::Point, 0, {x.value, y.value});
   }
   if (inputFlags & kInputText) return Make(TypedInput::Kind::Text, 0, {}, boxText);
   return {};

@@ -1,7 +1,8 @@
 #pragma once
 // What Enter in the command input box makes of the box's text, before any
 // window is involved: a value, coordinates or a text to send, an evaluated
-// expression to show, or a beep.
+// expression to show, or a beep. Numbers are read by the one rule of typed
+// numbers (platform/text/typed_number.h), as in every other field.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,7 +14,8 @@ namespace jv {
 class TEasyCalc;
 
 struct TypedInput {
-  enum class Kind { Nothing, Beep, Show, Value, Point, Text };
+  // PastTheNumbers: a number (or a coordinate) larger than a double holds.
+  enum class Kind { Nothing, Beep, Show, Value, Point, Text, PastTheNumbers };
   Kind kind = Kind::Nothing;
   double value = 0;       // Value
   WorldPoint point;       // Point, as typed (no origin added)
@@ -22,10 +24,6 @@ struct TypedInput {
 
 // Reads the box's text for a step with the given input flags.
 TypedInput ReadTypedInput(const std::string& boxText, int32_t inputFlags, TEasyCalc& calc);
-
-// The number conversion of typed input: an optional sign, digits with an
-// optional point, an optional exponent, nothing else.
-std::optional<double> TextToReal(const std::string& text);
 
 // A text is an expression when an operator stands after its first character;
 // the sign of a number's exponent (1e-3) is none.

@@ -2,13 +2,13 @@
 
 #include "app/print/emf_writer.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QScrollArea>
 
@@ -133,46 +133,62 @@ void TakePrinterSettings(const QPrinter& from, QPrinter& to) {
   to.setPageOrder(from.pageOrder());
 }
 
-// The bytes a file descriptor holds, from its start; nothing when a read fails.
-std::optional<std::vector<uint8_t>> AllBytes(int fd, int& error) {
-  std::vector<uint8_t> bytes;
-  uint8_t block[65536];
-  for (off_t at = 0;;) {
-    const ssize_t n = ::pread(fd, block, sizeof block, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = errno;
-      return std::nullopt;
-    }
-    if (n == 0) return bytes;
-    bytes.insert(bytes.end(), block, block + n);
-    at += n;
+// The page in grey, as a printer set to grey scale prints it.
+RecordedPage InGrey(RecordedPage page) {
+  const auto grey = [](QRgb c) { return qRgba(qGray(c), qGray(c), qGray(c), qAlpha(c)); };
+  for (PageFigure& f : page.Figures) {
+    f.penColor = grey(f.penColor);
+    f.brushColor = grey(f.brushColor);
+    if (!f.raster.isNull()) f.raster = f.raster.convertToFormat(QImage::Format_Grayscale8);
   }
+  return page;
+}
+
+// A PDF file as the printer would write it, made in memory: Qt's PDF writer
+// takes no notice of a write that fails, and a file of any kind (a memory
+// file too) is cut by a file-size limit and by a full disk without a word.
+// The memory block holds it whole; the disk gets it through the one save
+// that checks its write.
+QByteArray PdfOf(const RecordedPage& page, const QPrinter& printer, const QString& title) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter pdf(&buffer);
+  pdf.setTitle(title);
+  pdf.setCreator(printer.creator());
+  pdf.setResolution(printer.resolution());
+  // The page's origin is the paper's corner, not the printable area's.
+  QPageLayout layout = printer.pageLayout();
+  layout.setMode(QPageLayout::FullPageMode);
+  pdf.setPageLayout(layout);
+  QPainter painter;
+  if (!painter.begin(&pdf)) return {};
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  const bool grey = printer.colorMode() == QPrinter::GrayScale;
+  PaintRecordedPage(painter, grey ? InGrey(page) : page, pdf.resolution() / kUnitsPerInch);
+  if (!painter.end()) return {};
+  return bytes;
 }
 
 }  // namespace
 
 TPrintPreview::PrintOutcome TPrintPreview::Print(QPrinter& settings) {
+  PrintOutcome out;
+  if (settings.outputFormat() == QPrinter::PdfFormat && !settings.outputFileName().isEmpty()) {
+    out.pdf = std::filesystem::path(QFile::encodeName(settings.outputFileName()).toStdString());
+    State = psPrinting;
+    const QByteArray bytes = PdfOf(Page, settings, PrintJobTitle);
+    State = psReady;
+    out.started = true;
+    out.pdfWritten = bytes.isEmpty()
+                         ? SaveResult{EIO}
+                         : WriteFileAtomically(out.pdf, std::string_view(bytes.constData(), size_t(bytes.size())));
+    return out;
+  }
   // A printer whose start failed can stay active for good and refuse every
   // later print, also to a file: each print takes a fresh one.
   QPrinter printer;
   TakePrinterSettings(settings, printer);
-  PrintOutcome out;
-  // Qt's PDF writer takes no notice of a write that fails: on a full disk
-  // it left a file cut short, the older one gone, and said it printed. It
-  // writes into memory instead, a file of this process alone.
-  int memory = -1;
-  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-    out.pdf = std::filesystem::path(QFile::encodeName(printer.outputFileName()).toStdString());
-    memory = ::memfd_create("jorvak-pdf", MFD_CLOEXEC);
-    if (memory < 0) {
-      out.started = true;
-      out.pdfWritten = {errno};
-      return out;
-    }
-    printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(memory));
-    printer.setOutputFormat(QPrinter::PdfFormat);
-  }
   State = psPrinting;
   printer.setDocName(PrintJobTitle);
   // The page's origin is the paper's corner, not the printable area's.
@@ -185,16 +201,6 @@ TPrintPreview::PrintOutcome TPrintPreview::Print(QPrinter& settings) {
     out.started = painter.end();
   }
   State = psReady;
-  if (memory >= 0) {
-    if (out.started) {
-      int error = 0;
-      const std::optional<std::vector<uint8_t>> bytes = AllBytes(memory, error);
-      if (!bytes) out.pdfWritten = {error};
-      else if (bytes->empty()) out.pdfWritten = {EIO};
-      else out.pdfWritten = WriteFileAtomically(out.pdf, *bytes);
-    }
-    ::close(memory);
-  }
   return out;
 }
 

@@ -63,7 +63,8 @@ class TPrintPreview : public QWidget {
   };
   // Prints the page on the paper from its corner, through a printer of its
   // own set like `settings`. A PDF file is made whole in memory and saved
-  // as every file is: a full disk leaves the older file, and says why.
+  // as every file is: a full disk or a file-size limit leaves the older
+  // file, and says why.
   PrintOutcome Print(QPrinter& settings);
   void CopyToClipboard();
   jv::SaveResult SaveAsEmf(const std::filesystem::path& path) const;

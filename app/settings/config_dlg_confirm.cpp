@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <charconv>
 #include <cmath>
 #include <algorithm>
 #include <memory>
@@ -49,15 +48,6 @@ std::string Text(int id) { return jv::ProgramTexts().TextById(id); }
 
 // Numbers are typed with "." whatever the locale, as the ini file holds them.
 std::optional<double> RealOf(const QString& text) { return jv::FieldReal(text); }
-
-std::optional<int32_t> IntegerOf(const QString& text) {
-  const std::string s = text.trimmed().toStdString();
-  const char* begin = s.data() + (s.size() > 1 && s[0] == '+' ? 1 : 0);
-  int32_t v = 0;
-  const auto [end, ec] = std::from_chars(begin, s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
-}
 
 // A choice that shows nothing (a hand-edited value out of range) keeps the loaded value.
 int ChoiceOr(int index, int loaded) { return index >= 0 ? index : loaded; }
@@ -106,11 +96,12 @@ class TConfigWrites {
     return true;
   }
   bool IntegerField(const char* section, const char* key, QLineEdit* edit, jv::IntegerRange range) {
-    const auto v = IntegerOf(edit->text());
-    if (!v) return Refuse(edit, kNotANumberText);
-    if (!jv::InRange(*v, range))
+    // Compared as read: a number past what an int holds is out of range too.
+    const jv::TypedNumber v = jv::ReadTypedWholeNumber(edit->text().toStdString());
+    if (v.kind == jv::TypedNumber::Kind::None) return Refuse(edit, kNotANumberText);
+    if (!(v.value >= range.lo && v.value <= range.hi))
       return Refuse(edit, jv::kOutOfRangeText, jv::RangeText(range.lo, range.hi));
-    Integer(section, key, *v);
+    Integer(section, key, static_cast<int>(v.value));
     return true;
   }
   // Texts go to the file as CP932; one that cannot be held there is refused.

@@ -4,35 +4,18 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
 
 #include "core/model/stored_names.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/text/language_texts.h"
+#include "platform/text/typed_number.h"
 #include "platform/ui/error_boxes.h"
 
 namespace jv {
 
 namespace {
 
-struct Parsed {
-  std::optional<double> value;
-  bool unheld = false;  // a number, but one a double cannot hold (1e999, 1e-999)
-};
-
-Parsed Parse(const QString& text) {
-  const std::string s = text.trimmed().toStdString();
-  const char* begin = s.data() + (s.size() > 1 && s[0] == '+' ? 1 : 0);
-  const char* end = s.data() + s.size();
-  double v = 0;
-  const auto [stop, ec] = std::from_chars(begin, end, v);
-  if (s.empty() || stop != end) return {};
-  if (ec == std::errc::result_out_of_range) return {std::nullopt, true};
-  if (ec != std::errc() || !std::isfinite(v)) return {};
-  return {v};
-}
+TypedNumber Parse(const QString& text) { return ReadTypedNumber(text.toStdString()); }
 
 QString FieldText(const QWidget* field) {
   if (const auto* edit = qobject_cast<const QLineEdit*>(field)) return edit->text();
@@ -48,7 +31,17 @@ void SayOutOfRange(RealRange range, const std::string& typedCp932) {
   SayRefused(kOutOfRangeText, RangeText(range.lo, range.hi), typedCp932);
 }
 
-std::optional<double> FieldReal(const QString& text) { return Parse(text).value; }
+void SayNumberRefused(const TypedNumber& typed, RealRange range, const std::string& typedCp932) {
+  if (typed.kind == TypedNumber::Kind::None)
+    SayNotANumber(typedCp932);
+  else
+    SayOutOfRange(range, typedCp932);
+}
+
+std::optional<double> FieldReal(const QString& text) {
+  const TypedNumber n = Parse(text);
+  return n.IsNumber() ? std::optional<double>(n.value) : std::nullopt;
+}
 
 void ShowField(QWidget* field) {
   for (QWidget* w = field; w; w = w->parentWidget()) {
@@ -62,15 +55,11 @@ void ShowField(QWidget* field) {
 
 std::optional<double> RealFieldIn(QWidget* field, RealRange range) {
   const QString text = FieldText(field);
-  const Parsed p = Parse(text);
-  if (p.value && InRange(*p.value, range)) return p.value;
+  const TypedNumber n = Parse(text);
+  if (n.IsNumber() && InRange(n.value, range)) return n.value;
   ShowField(field);
   // A character CP932 cannot hold cannot be in a number.
-  const std::string typed = Cp932FromQString(text).value_or("");
-  if (p.value || p.unheld)
-    SayOutOfRange(range, typed);
-  else
-    SayNotANumber(typed);
+  SayNumberRefused(n, range, Cp932FromQString(text).value_or(""));
   return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/settings/setting_ranges.h"
+#include "platform/text/typed_number.h"
 #include "platform/ui/refusals.h"
 
 class QString;
@@ -19,9 +20,14 @@ namespace jv {
 void SayNotANumber(const std::string& typedCp932);
 void SayOutOfRange(RealRange range, const std::string& typedCp932);
 
-// The number a field's text is: the whole text, blanks around it allowed,
-// with "." as the decimal point whatever the locale. Nothing for any other
-// text, for "nan" and "inf", and for a number a double cannot hold.
+// Why a typed text is refused as a number of the range: it is no number
+// (full-width digits among them), or a number outside the range, which is
+// named. `typedCp932` is what was typed.
+void SayNumberRefused(const TypedNumber& typed, RealRange range, const std::string& typedCp932);
+
+// The number a field's text is, by the one rule of typed numbers
+// (ReadTypedNumber). Nothing for any other text and for a number a double
+// cannot hold.
 std::optional<double> FieldReal(const QString& text);
 
 // Brings the field before the user: the page of every tab control it lies

@@ -61,7 +61,8 @@ class TCADPanel : public QWidget, public TPanelStore, public TPanelView {
   // The panel's picture, as large as its client area.
   const QImage& Picture() const { return picture_; }
   static QColor GetRGB(uint8_t color);
-  // The picture as a BMP file; false when it could not be written.
+  // The picture as a BMP file, saved whole or not at all; false when it
+  // could not be written.
   bool SaveToBmp(const std::string& fileName);
   void SaveToClipBord();
   // Called for each wheel notification on the panel (delta, client

@@ -1,6 +1,7 @@
 // The panel's view and painting: its picture, the mouse pan, the wheel
 // zoom and fitting the view to the records.
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -9,10 +10,13 @@
 #include <QWheelEvent>
 
 #include <cstdio>
+#include <filesystem>
+#include <string_view>
 
 #include "import/panel/cad_panel.h"
 #include "import/panel/panel_image_canvas.h"
 #include "import/panel/panel_painter.h"
+#include "platform/files/atomic_file.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -48,7 +52,14 @@ void TCADPanel::AutoScaleToPaint() {
 
 bool TCADPanel::SaveToBmp(const std::string& fileName) {
   Paint();
-  return picture_.save(QString::fromStdString(fileName), "BMP");
+  // Made whole in memory, then saved as every file is: a write cut short (a
+  // full disk, a file-size limit) leaves the older file.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!picture_.save(&buffer, "BMP")) return false;
+  return static_cast<bool>(
+      jv::WriteFileAtomically(std::filesystem::path(fileName), std::string_view(bytes.constData(), size_t(bytes.size()))));
 }
 
 void TCADPanel::SaveToClipBord() {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -23,11 +24,14 @@ namespace {
 
 bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
+std::atomic<std::size_t> reads{0};
+thread_local SharedIniRead* shared = nullptr;
+
 // The file's bytes; nothing when no regular file has the name. Only a file
 // is read: a folder or a pipe of the name is none. Something that stands at
-// the name and cannot be read (a link loop, a file without a read right)
-// sets `error` to why; the file is then the user's to mend, and no
-// write may replace it with what this program holds.
+// the name and cannot be read (a link loop, a file without a read right, a
+// file past kMostIniFileBytes) sets `error` to why; the file is then the
+// user's to mend, and no write may replace it with what this program holds.
 std::optional<std::string> FileBytes(const std::string& fileName, int& error) {
   error = 0;
   struct stat st {};
@@ -39,11 +43,16 @@ std::optional<std::string> FileBytes(const std::string& fileName, int& error) {
   // A folder or a pipe of the name is no settings file: the write says what
   // stands there.
   if (!S_ISREG(st.st_mode)) return std::nullopt;
+  if (static_cast<std::uintmax_t>(st.st_size) > kMostIniFileBytes) {
+    error = EFBIG;
+    return std::nullopt;
+  }
   const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     error = errno;
     return std::nullopt;
   }
+  ++reads;
   std::string bytes;
   char buf[65536];
   for (;;) {
@@ -52,6 +61,11 @@ std::optional<std::string> FileBytes(const std::string& fileName, int& error) {
     if (n < 0) error = errno;
     if (n <= 0) break;
     bytes.append(buf, static_cast<std::size_t>(n));
+    // Grown past the bound since it was looked at.
+    if (bytes.size() > kMostIniFileBytes) {
+      error = EFBIG;
+      break;
+    }
   }
   ::close(fd);
   if (error != 0) return std::nullopt;
@@ -191,9 +205,27 @@ std::optional<double> ParseFloat(std::string_view s) {
 
 }  // namespace
 
+SharedIniRead::SharedIniRead(std::string fileName) : fileName_(std::move(fileName)), outer_(shared) {
+  bytes_ = FileBytes(fileName_, error_);
+  shared = this;
+}
+
+SharedIniRead::~SharedIniRead() { shared = outer_; }
+
+std::optional<std::string> IniFileBytes(const std::string& fileName, int& error) {
+  for (const SharedIniRead* read = shared; read; read = read->outer_) {
+    if (read->fileName_ != fileName) continue;
+    error = read->error_;
+    return read->bytes_;
+  }
+  return FileBytes(fileName, error);
+}
+
+std::size_t IniFileReads() { return reads; }
+
 int IniFileReadError(const std::string& fileName) {
   int error = 0;
-  FileBytes(fileName, error);
+  IniFileBytes(fileName, error);
   return error;
 }
 
@@ -230,7 +262,7 @@ void TIniFile::Section::Index() {
 
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
   sections_.emplace_back();  // the lines before the first header
-  onDisk_ = FileBytes(fileName_, readError_);
+  onDisk_ = IniFileBytes(fileName_, readError_);
   if (onDisk_) {
     const std::string& bytes = *onDisk_;
     const auto add = [this](std::string line) {

@@ -11,6 +11,8 @@
 // The file is read once, when the object is made; every key is then found
 // through an index of its section, not by walking the lines: lists of
 // thousands of keys are read and written in time that grows with them.
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,14 @@
 #include <vector>
 
 namespace jv {
+
+// A settings file holds some kB (the window, the CAM page, the file
+// history, the quick texts; thousands of quick texts stay under 1 MB). One
+// far larger is damaged, junk appended or a file of zeros, and reading it
+// made every start wait (seconds at 64 MB, no end at 1 GB): it reads as a
+// file that cannot be read (EFBIG), its settings the defaults, and it is
+// never written over.
+inline constexpr std::uintmax_t kMostIniFileBytes = std::uintmax_t(4) << 20;
 
 class TIniFile {
  public:
@@ -104,6 +114,35 @@ class TIniFile {
 
 // What TIniFile(fileName).ReadError() gives, without parsing the file.
 int IniFileReadError(const std::string& fileName);
+
+// One read of an ini file, shared by every TIniFile of that name (and
+// IniFileReadError) made on this thread while it lives, in place of a read
+// each: the start makes a settings object for each window and each part of
+// the settings. Only for a stretch without a write to the file and without
+// the user's hand (the start's making and first showing of the windows):
+// what it holds is the file as it was at this read.
+class SharedIniRead {
+ public:
+  explicit SharedIniRead(std::string fileName);
+  ~SharedIniRead();
+  SharedIniRead(const SharedIniRead&) = delete;
+  SharedIniRead& operator=(const SharedIniRead&) = delete;
+
+ private:
+  friend std::optional<std::string> IniFileBytes(const std::string& fileName, int& error);
+  std::string fileName_;
+  std::optional<std::string> bytes_;
+  int error_ = 0;
+  SharedIniRead* outer_ = nullptr;
+};
+
+// The bytes of the file (nothing when none can be read, `error` telling
+// why), from the shared read of that name when there is one.
+std::optional<std::string> IniFileBytes(const std::string& fileName, int& error);
+
+// How often this process read an ini file's bytes from the disk: the probe
+// tells the start's reads by it.
+std::size_t IniFileReads();
 
 // Case-insensitive comparison of ASCII letters in CP932 text; the trail
 // bytes of double-byte characters are compared exactly.

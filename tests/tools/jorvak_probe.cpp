@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QPrinter>
 #include <QWindow>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -43,6 +45,7 @@
 #include "app/main/main_form.h"
 #include "app/main/program_start.h"
 #include "app/main/second_start.h"
+#include "app/print/print_form.h"
 #include "app/settings/config_dlg.h"
 #include "core/display/redraw_split.h"
 #include "core/window/draw_form.h"
@@ -108,6 +111,7 @@ struct Options {
   bool dump = false, log = false, count = false;
   bool late = false;       // the first file is read by its open alone
   bool tellEarly = false;  // says whether the open took the early read
+  bool tellSettingsReads = false;  // says how often the start read the settings file
   std::string replaceAfterStart;  // copied over the first file once its early read ended
   bool listen = false;            // takes the files of later starts, and closes on SIGTERM, SIGINT, SIGHUP
   std::string startWith;          // handed to a running program first, as a start with it
@@ -120,7 +124,8 @@ struct Options {
   std::cerr << "jorvak-probe: " << why << "\n"
             << "usage: jorvak-probe [--home DIR] [--size WxH] [--open FILE]... [--save FILE] [--qx7 FILE]\n"
                "                    [--dxf FILE] [--nc FILE] [--png FILE] [--dump] [--count] [--log] [--no-early-read]\n"
-               "                    [--tell-early-read] [--replace-after-start FILE] [--redraw-parts N[:MIN]]\n"
+               "                    [--tell-early-read] [--tell-settings-reads] [--replace-after-start FILE]\n"
+               "                    [--redraw-parts N[:MIN]]\n"
                "                    [--listen] [--start-with FILE] [--hold-box-until-signal]\n"
                "                    [--hold-dialog-until-signal] [--stop-in-settings-turn] [SCRIPT|-]\n";
   // Without the ends of static objects: a row of the server ends here with
@@ -159,6 +164,7 @@ Options ParseOptions(int argc, char** argv) {
     else if (a == "--log") o.log = true;
     else if (a == "--no-early-read") o.late = true;
     else if (a == "--tell-early-read") o.tellEarly = true;
+    else if (a == "--tell-settings-reads") o.tellSettingsReads = true;
     else if (a == "--replace-after-start") o.replaceAfterStart = value(i);
     else if (a == "--listen") o.listen = true;
     else if (a == "--start-with") o.startWith = value(i);
@@ -193,6 +199,7 @@ class ProbeUi : public jv::RecordingUiServices {
     std::string field, text;  // object name, UTF-8 text
   };
   std::deque<Fill> fills;  // typed into the next modal dialogs, then OK
+  std::deque<std::string> presses;  // items pressed in the next modal dialog, in turn
   int handOversEnded = 0;           // hand-overs of later starts that ended
   bool holdNextQuestion = false;    // open, as a box on screen is, until a hand-over ended
   bool holdNextBoxForSignal = false;  // open, as a box on screen is, until a signal came
@@ -376,6 +383,8 @@ class ShowingWatch : public QObject {
   std::string missed;  // an item the script chose that its menu did not offer
   QPointer<QDialog> filled;  // the dialog the queued fills were typed into
   bool filling = false;
+  QPointer<QDialog> pressed;   // the dialog the queued presses went to
+  QPointer<QDialog> pressing;  // the same, while its items are pressed
   std::string missedField;   // a fill the dialog did not take
 
  protected:
@@ -408,9 +417,9 @@ class ShowingWatch : public QObject {
                                                                                       : "closed";
       ui_.Say("popup " + name + (items.empty() ? "" : " items=" + items) + " " + outcome);
     } else if (w->isModal()) {
-      filled = nullptr;  // a showing of its own, the same dialog or another
+      filled = pressed = nullptr;  // a showing of its own, the same dialog or another
       // A held dialog says so when the closer comes to it.
-      if (ui_.fills.empty() && !ui_.HoldsNextDialog()) ui_.Say("dialog " + name + " closed");
+      if (ui_.fills.empty() && ui_.presses.empty() && !ui_.HoldsNextDialog()) ui_.Say("dialog " + name + " closed");
     }
     return false;
   }
@@ -465,6 +474,30 @@ std::string FillDialog(QDialog& dialog, ProbeUi& ui) {
   ok->click();
   QApplication::processEvents();
   ui.Say("dialog " + name + " ok -> " + (dialog.isVisible() ? "open" : "closed"));
+  return "";
+}
+
+// Presses the queued items of the dialog in turn, as a user does: a menu
+// item is triggered, a button clicked. What a script asked and the dialog
+// did not offer, or "" when everything was there.
+std::string PressInDialog(QDialog& dialog, ProbeUi& ui) {
+  const std::string name = dialog.objectName().toStdString();
+  std::deque<std::string> items;
+  items.swap(ui.presses);
+  for (const std::string& item : items) {
+    if (!dialog.isVisible()) return "the dialog " + name + " closed before " + item + " was pressed";
+    const QString object = QString::fromStdString(item);
+    QAction* action = dialog.findChild<QAction*>(object);
+    QAbstractButton* button = action ? nullptr : dialog.findChild<QAbstractButton*>(object);
+    if (!action && !button) return "the dialog " + name + " has no item " + item + " to press";
+    ui.Say("dialog " + name + " press " + item);
+    if (action)
+      action->trigger();
+    else
+      button->click();
+    QApplication::processEvents();
+  }
+  if (!dialog.isVisible()) ui.Say("dialog " + name + " closed");
   return "";
 }
 
@@ -632,6 +665,11 @@ class Probe {
     } else if (v == "choose") {
       Want(a, 1);
       ui_.choices.push_back(a.args[0]);
+    } else if (v == "press") {
+      Want(a, 1);
+      ui_.presses.push_back(a.args[0]);
+    } else if (v == "pdf") {
+      PrintToPdf(a.text);
     } else if (v == "view") {
       SetView(a);
     } else if (v == "resize") {
@@ -654,6 +692,16 @@ class Probe {
     } else {
       throw ScriptError("unknown action " + v);
     }
+  }
+
+  // The print form's printer writes the PDF file, as the printer set-up's
+  // output to a file makes it.
+  void PrintToPdf(const std::string& path) {
+    if (path.empty()) throw ScriptError("pdf wants a path");
+    auto* form = dynamic_cast<TPrintForm*>(FindForm("PrintForm"));
+    if (!form) throw ScriptError("no print form");
+    form->Printer.setOutputFormat(QPrinter::PdfFormat);
+    form->Printer.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(path)));
   }
 
   // The open dialog's preview of a file, as selecting it in the dialog's
@@ -997,6 +1045,9 @@ int RunProbe(int argc, char** argv) {
       }
       o.open.insert(o.open.begin(), o.startWith);
     }
+    // As the program starts: the settings read once for the start.
+    const std::size_t readsBefore = jv::IniFileReads();
+    std::unique_ptr<jv::SharedIniRead> startSettings = ReadSettingsForTheStart();
     // As the program does with the file it is started with.
     std::unique_ptr<jv::dwg::EarlyImport> early;
     if (!o.open.empty() && !o.late) early = StartEarlyOpen(o.open.front());
@@ -1013,6 +1064,9 @@ int RunProbe(int argc, char** argv) {
     if (MainForm) MainForm->EarlyRead = std::move(early);
     early.reset();
     forms.front()->show();
+    startSettings.reset();
+    if (o.tellSettingsReads)
+      std::cout << "settings reads at start=" << jv::IniFileReads() - readsBefore << std::endl;
     Probe p(o, ui);
     // A script cannot work a dialog of the program: one that opens is told
     // and closed, so the run never waits for a hand; a pop-up menu is closed
@@ -1022,6 +1076,9 @@ int RunProbe(int argc, char** argv) {
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&watch, &ui] {
       if (watch.filling) return;  // its own typing lets the timer run again
+      // Nor may it close the dialog whose items are being pressed; one that
+      // an item opens is closed as any other.
+      if (watch.pressing && QApplication::activeModalWidget() == watch.pressing.data()) return;
       if (QWidget* popup = QApplication::activePopupWidget()) {
         QAction* chosen = nullptr;
         if (watch.choosing == popup) {
@@ -1042,8 +1099,17 @@ int RunProbe(int argc, char** argv) {
           if (!missed.empty() && watch.missedField.empty()) watch.missedField = missed;
           return;
         }
-        // A filled dialog that refused what it was given.
-        if (dialog && watch.filled == dialog) ui.Say("dialog " + dialog->objectName().toStdString() + " closed");
+        if (dialog && !ui.presses.empty() && watch.pressed != dialog) {
+          watch.pressed = watch.pressing = dialog;
+          const std::string missed = PressInDialog(*dialog, ui);
+          watch.pressing = nullptr;
+          if (!missed.empty() && watch.missedField.empty()) watch.missedField = missed;
+          return;
+        }
+        // A filled dialog that refused what it was given, or one whose
+        // pressed items left it open.
+        if (dialog && (watch.filled == dialog || watch.pressed == dialog))
+          ui.Say("dialog " + dialog->objectName().toStdString() + " closed");
         if (dialog)
           dialog->reject();
         else

@@ -1,7 +1,7 @@
 // Numbers typed into the CAM page's edits (or read from the ini file), the
 // points the machining commands take and the work they cut, through the real
-// program: a value outside what its edit takes is refused at OK with the
-// range, a loop that would run past its bound is refused before it starts,
+// program: a text that is no number is refused at OK as such, a value
+// outside what its edit takes with the range, a loop that would run past its bound is refused before it starts,
 // and no word of the NC program holds a number past its room. Every run
 // ends; the NC program holds the stages of the values taken.
 #include <gtest/gtest.h>
@@ -88,16 +88,20 @@ std::string OutOfRange(const std::string& range, const std::string& typed) {
 
 // ---- every edit with every number --------------------------------------------
 
-// What OK does with a value: refuses it with the edit's range, refuses it
-// with one of the page's own checks, or takes it, and the stage is cut.
+// What OK does with a value: refuses it as no number, refuses it with the
+// edit's range, refuses it with one of the page's own checks, or takes it,
+// and the stage is cut.
 struct Outcome {
-  char kind;  // 'r' range, 't' text, 'c' cut
+  char kind;  // 'n' no number, 'r' range, 't' text, 'c' cut
   int text = 0;
 };
-constexpr Outcome R{'r'}, C{'c'};
+constexpr Outcome N{'n'}, R{'r'}, C{'c'};
 constexpr Outcome T(int text) { return {'t', text}; }
 
-const char* const kValues[] = {"nan", "inf", "1e308", "1e-300", "0", "-0", "2147483648", "9223372036854775808"};
+// No number in any edit: said so, not as a value out of a range it may lie
+// in (full-width digits were refused with the range).
+const char* const kNoNumbers[] = {"nan", "inf", "１", "１２００"};
+const char* const kValues[] = {"1e308", "1e-300", "0", "-0", "2147483648", "9223372036854775808"};
 
 struct Extra {
   const char* value;
@@ -113,20 +117,20 @@ struct FieldRow {
 };
 
 const FieldRow kFields[] = {
-    {"EditDiameter", 0xB040, "0.001 - 300", {R, R, T(0x900), R, T(0x900), T(0x900), T(0x900), T(0x900)},
+    {"EditDiameter", 0xB040, "0.001 - 300", {T(0x900), R, T(0x900), T(0x900), T(0x900), T(0x900)},
      {{"1e-9", R}, {"0.001", C}}},
-    {"EditS", 0xB040, "1 - 999999", {R, R, R, R, T(0x901), T(0x901), R, R}, {{"3000000000", R}, {"999999", C}}},
-    {"EditAZF", 0xB040, "0 - 999999", {R, R, R, C, C, C, R, R}, {{"-1", R}, {"999999", C}}},
-    {"EditZF", 0xB040, "1 - 999999", {R, R, R, R, T(0x903), T(0x903), R, R}, {{"0.5", R}}},
-    {"EditF", 0xB040, "1 - 999999", {R, R, R, R, T(0x902), T(0x902), R, R}, {{"5000000000", R}}},
-    {"EditIZ", 0xB040, "-999999.999 - 999999.999", {R, R, R, C, C, C, R, R}, {{"1e300", R}, {"999999.999", C}}},
-    {"EditR", 0xB040, "-999999.999 - 999999.999", {R, R, R, C, C, C, R, R}, {{"-1000000", R}}},
-    {"EditBZ", 0xB040, "-999999.999 - 999999.999", {R, R, T(0x905), C, C, C, T(0x905), T(0x905)}, {}},
-    {"EditQ", 0xB040, "0.001 - 999999.999", {R, R, R, R, T(0x907), T(0x907), R, R}, {{"0.0001", R}}},
-    {"EditEZ", 0xB040, "-999999.999 - 999999.999", {R, R, T(0x906), T(0x906), C, C, T(0x906), T(0x906)},
+    {"EditS", 0xB040, "1 - 999999", {R, R, T(0x901), T(0x901), R, R}, {{"3000000000", R}, {"999999", C}}},
+    {"EditAZF", 0xB040, "0 - 999999", {R, C, C, C, R, R}, {{"-1", R}, {"999999", C}}},
+    {"EditZF", 0xB040, "1 - 999999", {R, R, T(0x903), T(0x903), R, R}, {{"0.5", R}}},
+    {"EditF", 0xB040, "1 - 999999", {R, R, T(0x902), T(0x902), R, R}, {{"5000000000", R}}},
+    {"EditIZ", 0xB040, "-999999.999 - 999999.999", {R, C, C, C, R, R}, {{"1e300", R}, {"999999.999", C}}},
+    {"EditR", 0xB040, "-999999.999 - 999999.999", {R, C, C, C, R, R}, {{"-1000000", R}}},
+    {"EditBZ", 0xB040, "-999999.999 - 999999.999", {T(0x905), C, C, C, T(0x905), T(0x905)}, {}},
+    {"EditQ", 0xB040, "0.001 - 999999.999", {R, R, T(0x907), T(0x907), R, R}, {{"0.0001", R}}},
+    {"EditEZ", 0xB040, "-999999.999 - 999999.999", {T(0x906), T(0x906), C, C, T(0x906), T(0x906)},
      {{"-1e300", R}}},
-    {"EditXY", 0xB080, "0.001 - 300", {R, R, T(0x908), R, T(0x908), T(0x908), T(0x908), T(0x908)}, {{"2", C}}},
-    {"EditFA", 0xB040, "0 - 300", {R, R, R, C, C, C, R, R}, {{"-5", R}, {"1e9", R}}},
+    {"EditXY", 0xB080, "0.001 - 300", {T(0x908), R, T(0x908), T(0x908), T(0x908), T(0x908)}, {{"2", C}}},
+    {"EditFA", 0xB040, "0 - 300", {R, C, C, C, R, R}, {{"-5", R}, {"1e9", R}}},
 };
 
 class CamField : public testing::TestWithParam<FieldRow> {};
@@ -137,6 +141,7 @@ class CamField : public testing::TestWithParam<FieldRow> {};
 TEST_P(CamField, EveryValueIsRefusedWithItsRangeOrMachined) {
   const FieldRow& row = GetParam();
   std::vector<std::pair<std::string, Outcome>> values;
+  for (const char* typed : kNoNumbers) values.push_back({typed, N});
   for (size_t k = 0; k < std::size(kValues); ++k) values.push_back({kValues[k], row.outcomes[k]});
   for (const Extra& e : row.extra) values.push_back({e.value, e.outcome});
   const std::string cut = row.command == 0xB080 ? "click 50 0.5\nclick 50 30\n" : "click 50 0.5\nclick 50 -20\n";
@@ -149,7 +154,9 @@ TEST_P(CamField, EveryValueIsRefusedWithItsRangeOrMachined) {
       script += cut;
       ++cutCount;
     } else {
-      expected.push_back(outcome.kind == 'r' ? OutOfRange(row.range, value) : JapaneseText(outcome.text));
+      expected.push_back(outcome.kind == 'n'   ? JapaneseText(0x051E) + " '" + value + "'"
+                         : outcome.kind == 'r' ? OutOfRange(row.range, value)
+                                               : JapaneseText(outcome.text));
     }
   }
   const CamRun r = CamProbe(script, kGoodCam, Rectangle());

@@ -84,11 +84,14 @@ INSTANTIATE_TEST_SUITE_P(Probe, DialogField, testing::ValuesIn(kRows),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // A field the next dialog does not have fails the run, as a menu item the
-// next menu does not offer does.
+// next menu does not offer does; so does an item to press it lacks.
 TEST(DialogFields, AFieldTheDialogLacksFailsTheRun) {
   const ProbeOutput r = probe_test::ProbeScript("fill NoSuchEdit 1\naction AcPageSetting\n");
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_NE(r.out.find("the dialog PageDlg has no field NoSuchEdit"), std::string::npos) << r.out;
+  const ProbeOutput press = probe_test::ProbeScript("press NoSuchItem\naction AcPrint\n");
+  EXPECT_EQ(press.status, 2) << press.out;
+  EXPECT_NE(press.out.find("the dialog PrintForm has no item NoSuchItem"), std::string::npos) << press.out;
 }
 
 }  // namespace dialog_fields

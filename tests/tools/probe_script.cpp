@@ -22,7 +22,7 @@ std::string Lower(const std::string& s) { return jv::ToAsciiLower(s); }
 
 bool TakesText(const std::string& verb) {
   return verb == "type" || verb == "input" || verb == "file" || verb == "edit" || verb == "keys" || verb == "fill" ||
-         verb == "preview";
+         verb == "preview" || verb == "pdf";
 }
 
 }  // namespace

@@ -11,11 +11,11 @@ struct Action {
   int line = 0;                   // 1-based line of the script
   std::string verb;               // "command", "click", ...
   std::vector<std::string> args;  // blank-separated words after the verb
-  std::string text;               // the rest of the line as it stands (type, input, file, edit, keys, fill, preview; field after its name)
+  std::string text;               // the rest of the line as it stands (type, input, file, edit, keys, fill, preview, pdf; field after its name)
 };
 
 // Blank lines and comments give no action; "#" starts a comment anywhere
-// except in the text of type, input, file, edit, keys, fill, preview and field.
+// except in the text of type, input, file, edit, keys, fill, preview, pdf and field.
 std::optional<Action> ParseLine(const std::string& line, int number);
 std::vector<Action> ParseScript(const std::string& script);
 

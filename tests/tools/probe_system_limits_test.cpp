@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ini/ini_file.h"
 #include "probe_runner.h"
 #include "required_inputs.h"
 #include "temp_folder.h"
@@ -58,13 +60,20 @@ std::vector<std::string> SavingLeftovers(const fs::path& folder) {
   return found;
 }
 
-// A DXF of `count` lines: its drawing, saved in any form, passes the
-// file-size limit below.
+// A DXF of `count` lines strewn over the first 200 x 200 of the page: its
+// drawing, saved in any form and printed (a PDF compresses the page, so the
+// lines lie anywhere), passes the file-size limit below.
 std::string ManyLines(int count) {
   std::string dxf = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
-  for (int i = 0; i < count; ++i)
-    dxf += "  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n0\r\n 20\r\n" + std::to_string(i) + "\r\n 11\r\n100\r\n 21\r\n" +
-           std::to_string(i) + ".5\r\n";
+  uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return std::to_string((seed >> 8) % 20000 / 100.0);
+  };
+  for (int i = 0; i < count; ++i) {
+    dxf += "  0\r\nLINE\r\n  8\r\n0\r\n";
+    for (const char* code : {" 10", " 20", " 11", " 21"}) dxf += std::string(code) + "\r\n" + next() + "\r\n";
+  }
   return dxf + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 }
 
@@ -74,7 +83,9 @@ std::string ManyLines(int count) {
 // lines and an NC program and a settings file larger than that: each says
 // the road's words and the system's reason (EFBIG, as on a full disk),
 // leaves the old file as it was and no temporary file, and the program
-// goes on to the end. Before, the first save ended it with SIGXFSZ.
+// goes on to the end. Before, the first save ended it with SIGXFSZ, and
+// the print to a PDF file, made in a memory file that the limit cut as
+// well, wrote the cut PDF over the old one and counted as done.
 constexpr int kLimitBytes = 65536;
 constexpr const char* kOld = "older";
 
@@ -95,6 +106,12 @@ const std::vector<LimitRow> kLimitRows = {
     {"backup", "DRAW/BACKUP/lines.jv1", 0x0382},
     // Copy of the whole layer
     {"work_file", "WORP.DAT", 0x0A51},
+    // the print form's print to a PDF file and its metafile
+    {"pdf", "OUT/a.pdf", 0x0313},
+    {"emf", "OUT/a.emf", 0x0382},
+    // the symbol save of every line, and the frame registration
+    {"symbol", "SYMBOL/a.jvs", 0x4089},
+    {"frame", "TITLE/a.jvw", 0x7174},
     {"settings", "Jorvak.ini", 0x0381},
 };
 
@@ -110,7 +127,7 @@ class FileSizeLimit : public testing::TestWithParam<LimitRow> {
     run_ = new LimitRun;
     TempFolder& home = run_->home;
     fs::copy(fs::path(JORVAK_SOURCE_DIR) / "Lang", home / "Lang", fs::copy_options::recursive);
-    fs::create_directories(home / "OUT");
+    for (const char* folder : {"OUT", "SYMBOL", "TITLE"}) fs::create_directories(home / folder);
     fs::create_directories(home / "DRAW" / "BACKUP");
     for (const LimitRow& row : kLimitRows)
       if (std::string(row.name) != "settings") home.Write(row.target, kOld);
@@ -130,7 +147,11 @@ class FileSizeLimit : public testing::TestWithParam<LimitRow> {
     const std::string script = "file " + home.File("lines.dxf") + "\naction DXFReadItem\n" + "file " +
                                home.File("big.nc") + "\naction NcOpenButton\n" +
                                save("OUT/a.jv1", "AcFileSaveAs") + save("OUT/a.qx7", "QX7SaveItem") +
-                               save("OUT/a.dxf", "DXFWriteItem") + save("OUT/a.nc", "NcSaveAsButton") +
+                               save("OUT/a.dxf", "DXFWriteItem") + save("OUT/a.nc", "NcSaveAsButton") + "pdf " +
+                               home.File("OUT/a.pdf") + "\npress PrintItem\naction AcPrint\n" +
+                               "press MetaFileItem\n" + save("OUT/a.emf", "AcPrint") + "answer ok\nfile " +
+                               home.File("SYMBOL/a") + "\ncommand 4080\ntype 100,100\ntype -1,-1\ntype 201,201\n" +
+                               "answer ok\nfile " + home.File("TITLE/a") + "\ncommand 7170\naction CommDlgButton\n" +
                                "answer yes\naction ClipCopyButton\nclick 0 0\n" + EnoughCallsForABackup();
     home.Write("s.probe", script);
     run_->r = Probe("--log --home " + Shell(home.Slash()) + " " + Shell(home.File("s.probe")),
@@ -217,14 +238,18 @@ INSTANTIATE_TEST_SUITE_P(Modes, CopyOfADrawing,
 // ---- a settings file that cannot be read ---------------------------------------
 
 // Jorvak.ini as a link loop ended every start on an exception of the file
-// system (exit 134). It is said once at the start, the program runs on its
-// defaults, and the file is left as it stands at the exit.
-enum class Unreadable { LinkLoop, LinkPair };
+// system (exit 134). One far past any real settings file's size (junk or
+// zeros appended) was read whole by each of the seven settings objects of
+// the start (9.9 s at 64 MB, no end at 1 GB) and then written back with the
+// settings after the junk. Each is said once at the start, the program runs
+// on its defaults, and the file is left as it stands at the exit.
+enum class Unreadable { LinkLoop, LinkPair, TooLarge };
 
 struct UnreadableRow {
   const char* name;
   Unreadable what;
   int error;
+  std::uintmax_t size = 0;  // of a file too large
 };
 
 void PrintTo(const UnreadableRow& row, std::ostream* os) { *os << row.name; }
@@ -237,7 +262,13 @@ TEST_P(UnreadableSettings, AreSaidOnceAndLeftAlone) {
   const fs::path home = probe_test::ProgramFolderWithTexts(temp);
   const fs::path ini = home / "Jorvak.ini";
   const fs::path to = row.what == Unreadable::LinkLoop ? "Jorvak.ini" : "other.ini";
-  fs::create_symlink(to, ini);
+  const std::string head = "[CONFIG]\r\nAutoSave=0\r\nGrid=5\r\n";
+  if (row.what == Unreadable::TooLarge) {
+    temp.Write("home/Jorvak.ini", head);
+    fs::resize_file(ini, row.size);  // zeros, on disk only where written
+  } else {
+    fs::create_symlink(to, ini);
+  }
   if (row.what == Unreadable::LinkPair) fs::create_symlink("Jorvak.ini", home / "other.ini");
   // A saved drawing: the exit has a history to write.
   temp.Write("s.probe", "command 2000\ntype 0,0\ntype 10,0\nfile " + temp.File("plan.jv1") + "\naction AcFileSaveAs\n");
@@ -247,15 +278,43 @@ TEST_P(UnreadableSettings, AreSaidOnceAndLeftAlone) {
   EXPECT_EQ(LinesStartingWith(r.out, "message ").size(), 0u) << "no box\n" << r.out;
   const std::string note = "note text=\"" + JapaneseText(0x0466) + "\n" + std::strerror(row.error) + "\"";
   EXPECT_EQ(probe_test::Occurrences(r.out, note), 1u) << note << "\n" << r.out;
-  EXPECT_TRUE(fs::is_symlink(ini));
-  EXPECT_EQ(fs::read_symlink(ini), to);
+  if (row.what == Unreadable::TooLarge) {
+    EXPECT_EQ(fs::file_size(ini), row.size);
+    std::string start(head.size(), '\0');
+    std::ifstream(ini, std::ios::binary).read(start.data(), std::streamsize(start.size()));
+    EXPECT_EQ(start, head);
+  } else {
+    EXPECT_TRUE(fs::is_symlink(ini));
+    EXPECT_EQ(fs::read_symlink(ini), to);
+  }
   EXPECT_EQ(SavingLeftovers(home), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableSettings,
-                         testing::Values(UnreadableRow{"link_loop", Unreadable::LinkLoop, ELOOP},
-                                         UnreadableRow{"two_links_to_each_other", Unreadable::LinkPair, ELOOP}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnreadableSettings,
+    testing::Values(UnreadableRow{"link_loop", Unreadable::LinkLoop, ELOOP},
+                    UnreadableRow{"two_links_to_each_other", Unreadable::LinkPair, ELOOP},
+                    UnreadableRow{"a_byte_past_the_bound", Unreadable::TooLarge, EFBIG, jv::kMostIniFileBytes + 1},
+                    UnreadableRow{"a_gigabyte", Unreadable::TooLarge, EFBIG, std::uintmax_t(1) << 30}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// The start read the settings file once for each of its seven settings
+// objects (eight with a drawing to open): it reads it once.
+TEST(SettingsReads, TheStartReadsTheSettingsFileOnce) {
+  TempFolder temp("jv_probe_settings_reads");
+  const fs::path home = probe_test::ProgramFolderWithTexts(temp);
+  temp.Write("home/Jorvak.ini", "[CONFIG]\r\nAutoSave=0\r\nGrid=5\r\n[CAM]\r\nDiameter=6\r\n");
+  temp.Write("line.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n0\nENDSEC\n0\nEOF\n");
+  temp.Write("s.probe", "");
+  for (const std::string& open : {std::string(), "--open " + Shell(temp.File("line.dxf")) + " "}) {
+    const ProbeOutput r = Probe("--tell-settings-reads " + open + "--home " + Shell(home.string()) + " " +
+                                Shell(temp.File("s.probe")));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(LinesStartingWith(r.out, "settings reads at start="),
+              std::vector<std::string>{"settings reads at start=1"})
+        << open << "\n" << r.out;
+  }
+}
 
 // ---- the settings lock --------------------------------------------------------
 

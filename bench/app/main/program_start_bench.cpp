@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -170,8 +171,11 @@ void Forms(benchmark::State& state) {
   jv::RecordingUiServices ui;
   jv::ScopedUi scope(ui);
   auto round = [&] {
+    // As the program: the settings read once for the making and showing.
+    std::unique_ptr<jv::SharedIniRead> settings = ReadSettingsForTheStart();
     std::vector<QWidget*> forms = CreateForms();
     forms.front()->show();
+    settings.reset();
     QApplication::processEvents();
     std::vector<QPointer<QWidget>> guarded(forms.begin(), forms.end());
     for (auto& f : guarded) delete f.data();

@@ -14,6 +14,7 @@
 #include "import/dwg/model/scope_exit.h"
 #include "import/dwg/readers/draw_marks.h"
 #include "import/dwg/readers/picture_formats.h"
+#include "platform/files/atomic_file.h"
 #include "platform/files/file_kind.h"
 #include "platform/ui/ui_services.h"
 
@@ -122,9 +123,12 @@ void TcdDXFImage::SaveToStream(std::ostream& Stream) const {
     Stream.write(source->data(), static_cast<std::streamsize>(source->size()));
 }
 
-void TcdDXFImage::SaveToFile(const std::string& FileName) const {
-  std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
-  SaveToStream(out);
+SaveResult TcdDXFImage::SaveToFile(const std::string& FileName) const {
+  // The bytes SaveToStream gives, saved as every file is: a write cut short
+  // leaves the older file, and is told.
+  const std::vector<char>* source = Converter->Source;
+  return WriteFileAtomically(std::filesystem::path(FileName),
+                             source ? std::string_view(source->data(), source->size()) : std::string_view());
 }
 
 void TcdDXFImage::SaveToClipboardFormat(uint16_t& Format, TGlobalHandle& Data, uint32_t& Palette) const {

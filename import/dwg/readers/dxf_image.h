@@ -15,6 +15,7 @@
 #include "import/dwg/fonts/file_map_stream.h"
 #include "import/dwg/fonts/graphic_copies.h"
 #include "import/dwg/model/converter.h"
+#include "platform/files/atomic_file.h"
 
 namespace jv::dwg {
 
@@ -60,7 +61,8 @@ class TcdDXFImage : public TGraphic {
   void LoadFromStream(std::istream& Stream) override;
   // The bytes read, exactly; nothing without a source.
   void SaveToStream(std::ostream& Stream) const override;
-  void SaveToFile(const std::string& FileName) const;
+  // The same bytes as a file, through a temporary file renamed over it.
+  SaveResult SaveToFile(const std::string& FileName) const;
   void LoadFromClipboardFormat(uint16_t Format, TGlobalHandle Data, uint32_t Palette);
   void SaveToClipboardFormat(uint16_t& Format, TGlobalHandle& Data, uint32_t& Palette) const;
   virtual void StopLoading();

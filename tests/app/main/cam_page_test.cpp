@@ -107,9 +107,11 @@ struct RangeCase {
 };
 
 const RangeCase kRangeCases[] = {
-    // not a number, before the page's own checks
-    {"NaNToolBeforeZeroSpeed", kContour, [](jv::CamParameters& p) { p.Diameter = kNaN, p.S = 0; }, 0x054B,
+    // not a number, before the page's own checks: said as no number, not
+    // as out of a range the value may well lie in (a full-width 6)
+    {"NaNToolBeforeZeroSpeed", kContour, [](jv::CamParameters& p) { p.Diameter = kNaN, p.S = 0; }, 0x051E,
      Field::Diameter},
+    // a number past the doubles (1e999) is one out of range
     {"InfiniteAllowance", kContour, [](jv::CamParameters& p) { p.FA = kInf; }, 0x054B, Field::FA},
     // an edit the command does not read may hold anything
     {"DrillingIgnoresFeedAndAllowance", kDrill, [](jv::CamParameters& p) { p.F = kNaN, p.FA = kNaN, p.BZ = kNaN; },

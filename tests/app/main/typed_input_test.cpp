@@ -41,6 +41,13 @@ const TypedCase kCases[] = {
     {"exponent_then_operator", "1e-3*2", jv::kInputValue, Kind::Show, 0, 0, "0.002"},
     {"negative_exponent_coordinates", "-42.42,1e-3", jv::kInputCoordinates, Kind::Point, -42.42, 0.001},
     {"exponent_without_digits", "1e-", jv::kInputValue, Kind::Beep},
+    // full-width digits (CP932, as the box holds them) are no number, here as
+    // in every field
+    {"full_width_value", "\x82\x55", jv::kInputValue, Kind::Beep},
+    {"full_width_coordinates", "\x82\x50\x82\x4f,\x82\x51\x82\x4f", jv::kInputCoordinates, Kind::Beep},
+    // a number past the doubles is one out of range, not "no number"
+    {"past_the_doubles_value", "1e999", jv::kInputValue, Kind::PastTheNumbers},
+    {"past_the_doubles_y", "10,-1e400", jv::kInputCoordinates, Kind::PastTheNumbers},
     {"coordinates", "10,20", jv::kInputCoordinates, Kind::Point, 10, 20},
     {"coordinates_blank", "10 20", jv::kInputCoordinates, Kind::Point, 10, 20},
     // 10,,20: the y-text ",20" cannot be converted

@@ -269,6 +269,19 @@ TEST_P(ClosingKeys, CloseTheForm) {
 }
 INSTANTIATE_TEST_SUITE_P(Keys, ClosingKeys, testing::Values(int(Qt::Key_F6), int(Qt::Key_F7), int(Qt::Key_Escape)));
 
+// The PDF file's page rendered at 50 dpi by poppler; null when it fails.
+QImage RenderedPdf(const QString& pdftoppm, TempFolder& folder, const std::string& pdf) {
+  QProcess render;
+  render.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+                          QStringLiteral("-singlefile"), QString::fromStdString(folder.File(pdf)),
+                          QString::fromStdString(folder.File("page"))});
+  if (!render.waitForFinished(60000) || render.exitCode() != 0) {
+    ADD_FAILURE() << render.readAllStandardError().toStdString();
+    return {};
+  }
+  return QImage(QString::fromStdString(folder.File("page.png")));
+}
+
 TEST(PrintForm, PrintingToAPdfShowsTheLine) {
   const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
   JV_REQUIRE_INPUT(!pdftoppm.isEmpty(), "pdftoppm (poppler-utils)");
@@ -285,13 +298,7 @@ TEST(PrintForm, PrintingToAPdfShowsTheLine) {
   ASSERT_GT(std::filesystem::file_size(folder.File("page.pdf")), 0u);
 
   // Rendered at 50 dpi: 1 paper unit is 50 / 254 pixels.
-  QProcess render;
-  render.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
-                          QStringLiteral("-singlefile"), QString::fromStdString(folder.File("page.pdf")),
-                          QString::fromStdString(folder.File("page"))});
-  ASSERT_TRUE(render.waitForFinished(60000));
-  ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
-  QImage image(QString::fromStdString(folder.File("page.png")));
+  const QImage image = RenderedPdf(pdftoppm, folder, "page.pdf");
   ASSERT_FALSE(image.isNull());
   const double k = 50.0 / 254.0;
   EXPECT_NEAR(image.width(), 2970 * k, 2);
@@ -309,6 +316,37 @@ TEST(PrintForm, PrintingToAPdfShowsTheLine) {
   EXPECT_FALSE(dark(1000, 1500));
   EXPECT_FALSE(dark(2400, 1900));
   EXPECT_FALSE(dark(50, 1900));
+}
+
+// The PDF file is made in memory, no longer by the printer: a printer set
+// to grey scale still gives a grey page, as the printer's PDF was, and one
+// in colour a red line.
+TEST(PrintForm, APdfInGreyScaleIsGrey) {
+  const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+  JV_REQUIRE_INPUT(!pdftoppm.isEmpty(), "pdftoppm (poppler-utils)");
+  Form f;
+  TempFolder folder;
+  PageFigure line;
+  line.penColor = 0xFFFF0000;
+  line.penWidth = 50;
+  line.points = {QPoint(100, 1000), QPoint(2800, 1000)};
+  f.PrintPreview->Page = {2970, 2100, {line}};
+  f.Printer.setOutputFormat(QPrinter::PdfFormat);
+  f.Printer.setOutputFileName(QString::fromStdString(folder.File("page.pdf")));
+  f.Printer.setPageSize(QPageSize(QPageSize::A4));
+  f.Printer.setPageOrientation(QPageLayout::Landscape);
+  for (const QPrinter::ColorMode mode : {QPrinter::Color, QPrinter::GrayScale}) {
+    f.Printer.setColorMode(mode);
+    ASSERT_TRUE(f.PrintPreview->Print(f.Printer).pdfWritten);
+    const QImage image = RenderedPdf(pdftoppm, folder, "page.pdf");
+    ASSERT_FALSE(image.isNull());
+    const QRgb on = image.pixel(int(1450 * 50.0 / 254), int(1000 * 50.0 / 254));
+    EXPECT_LT(qGreen(on), 128) << mode;
+    if (mode == QPrinter::Color)
+      EXPECT_GT(qRed(on), 200) << "red";
+    else
+      EXPECT_TRUE(qRed(on) == qGreen(on) && qGreen(on) == qBlue(on)) << std::hex << on;
+  }
 }
 
 TEST(PrintForm, ClipboardGetsThePageAsAnImage) {

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "import/panel/panel_geometry_routines.h"
 #include "platform/ui/recording_ui_services.h"
 #include "qt_test_application.h"
+#include "tests/file_size_limit.h"
 #include "tests/temp_folder.h"
 #include "tests/pi.h"
 
@@ -292,6 +294,14 @@ TEST_F(PanelWidget, ThePictureIsSavedAsABitmap) {
   panel.AddCircle(0, 0, 5, 0, 1, 4, "0");
   Show(120, 80);
   const auto file = (folder.path() / "panel.bmp").string();
+  // Under a file-size limit the bitmap is not written, and the older file
+  // stays whole; it was cut at the limit.
+  {
+    std::ofstream(file, std::ios::binary) << "older";
+    const FileSizeLimit limit(4096);
+    EXPECT_FALSE(panel.SaveToBmp(file));
+  }
+  EXPECT_EQ(std::filesystem::file_size(file), 5u);
   ASSERT_TRUE(panel.SaveToBmp(file));
   QImage saved(QString::fromStdString(file), "BMP");
   ASSERT_EQ(saved.size(), QSize(120, 80));

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <locale>
 #include <ostream>
 #include <string>
@@ -95,6 +98,71 @@ TEST_F(IniFileTest, AFolderOfTheNameGivesDefaultsAndCannotBeWritten) {
   ini.WriteString("CONFIG", "Language", "English.txt");
   EXPECT_FALSE(ini.UpdateFile());
   EXPECT_TRUE(std::filesystem::is_directory(path_));
+}
+
+// A settings file past any real one's size (junk appended, a file of zeros)
+// was read whole by every settings object: seconds at 64 MB, no end at 1 GB,
+// and then written back with the settings after the junk. It reads as one
+// that cannot be read, without reading it, and is left as it is; one of the
+// bound's size still reads.
+struct SizeRow {
+  const char* name;
+  std::uintmax_t size;
+  bool read;
+};
+void PrintTo(const SizeRow& r, std::ostream* os) { *os << r.name; }
+class IniFileSizeTest : public IniFileTest, public testing::WithParamInterface<SizeRow> {};
+
+TEST_P(IniFileSizeTest, PastTheBoundIsLeftAlone) {
+  const SizeRow& row = GetParam();
+  const std::string head = "[CONFIG]\r\nGrid=5\r\n";
+  Write(head);
+  std::filesystem::resize_file(path_, row.size);  // zeros after the head, on disk only where written
+  const std::size_t reads = IniFileReads();
+  {
+    TIniFile ini(path_);
+    EXPECT_EQ(ini.FileRead(), row.read);
+    EXPECT_EQ(ini.ReadError(), row.read ? 0 : EFBIG);
+    EXPECT_EQ(IniFileReadError(path_), ini.ReadError());
+    EXPECT_EQ(ini.ReadFloat("CONFIG", "Grid", 1), row.read ? 5 : 1);
+    ini.WriteString("CONFIG", "Grid", "2");
+    EXPECT_EQ(ini.UpdateFile(), row.read);
+  }
+  if (!row.read) {
+    EXPECT_EQ(IniFileReads(), reads) << "not a byte of it read";
+    EXPECT_EQ(std::filesystem::file_size(path_), row.size);
+    std::string start(head.size(), '\0');
+    std::ifstream(path_, std::ios::binary).read(start.data(), std::streamsize(start.size()));
+    EXPECT_EQ(start, head);
+  }
+}
+
+const SizeRow kSizeRows[] = {
+    {"at_the_bound", kMostIniFileBytes, true},
+    {"a_byte_past_the_bound", kMostIniFileBytes + 1, false},
+    {"a_gigabyte", std::uintmax_t(1) << 30, false},
+};
+INSTANTIATE_TEST_SUITE_P(Ini, IniFileSizeTest, testing::ValuesIn(kSizeRows),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// Every settings object made while a shared read of its file lives takes
+// that read: the start made seven, each reading the whole file. Another
+// file's objects, and those made after it, read their own.
+TEST_F(IniFileTest, ObjectsOfASharedReadReadTheFileOnce) {
+  Write("[CONFIG]\r\nGrid=5\r\n");
+  dir_.Write("other.ini", "[A]\r\nx=1\r\n");
+  const std::size_t before = IniFileReads();
+  {
+    const SharedIniRead start(path_);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(TIniFile(path_).ReadFloat("CONFIG", "Grid", 1), 5);
+    EXPECT_EQ(IniFileReadError(path_), 0);
+    EXPECT_EQ(IniFileReads(), before + 1);
+    EXPECT_EQ(TIniFile(dir_.File("other.ini")).ReadInteger("A", "x", 0), 1);
+    EXPECT_EQ(IniFileReads(), before + 2);
+  }
+  Write("[CONFIG]\r\nGrid=7\r\n");
+  EXPECT_EQ(TIniFile(path_).ReadFloat("CONFIG", "Grid", 1), 7);
+  EXPECT_EQ(IniFileReads(), before + 3);
 }
 
 TEST_F(IniFileTest, BoolsAreIntegers) {

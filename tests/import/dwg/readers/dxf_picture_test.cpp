@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cerrno>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include "tests/import/dwg/readers/seed_files.h"
 #include "tests/import/dwg/readers/walk_count.h"
 #include "required_inputs.h"
+#include "file_size_limit.h"
 
 namespace jv::dwg {
 namespace {
@@ -102,6 +105,26 @@ TEST_F(DxfPicture, ReferencesResolveInTheDrawingsFolderAndCyclesEnd) {
   Write("draw/self.dxf", Referring("self.dxf"));
   std::unique_ptr<TcdDXFImage> self = LoadPicture((root_ / "draw/self.dxf").string());
   EXPECT_EQ(Referenced(*self->Converter), nullptr);
+}
+
+// The picture saved as a file is the file read, byte for byte; a save the
+// file-size limit cuts is told and leaves the older file (an ofstream wrote
+// the part that fitted over it, and told nothing).
+TEST_F(DxfPicture, SavedFileIsTheFileReadOrNothing) {
+  const std::string text = Referring("none.dxf");
+  Write("draw/a.dxf", text);
+  std::unique_ptr<TcdDXFImage> picture = LoadPicture((root_ / "draw/a.dxf").string());
+  ASSERT_TRUE(picture);
+  const std::string copy = (root_ / "draw/copy.dxf").string();
+  ASSERT_TRUE(picture->SaveToFile(copy));
+  std::ifstream in(copy, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+  Write("draw/old.dxf", "older");
+  {
+    const FileSizeLimit limit(text.size() / 2);
+    EXPECT_EQ(picture->SaveToFile((root_ / "draw/old.dxf").string()).error, EFBIG);
+  }
+  EXPECT_EQ(fs::file_size(root_ / "draw/old.dxf"), 5u);
 }
 
 // The DWG file and the DXF written from it, each through its own reader.
