@@ -26,9 +26,13 @@ constexpr double kTouching = 1e-6;
 constexpr double kRoomMargin = 0.01;
 constexpr int kMostRasterSide = 200;
 // A spot found by climbing between the raster's points is told when its
-// clearest point keeps this much more than the distance: well over the
-// offset's tolerance, so that a spot the regions hold is found inside them.
-constexpr double kSpotMargin = 1e-3;
+// clearest point keeps more than the distance by the gap the walls are
+// chained with: however little the tool fits by there, it reaches a
+// crescent of the material (some 40 mm2 for a tool of 10 between circles),
+// and the offset drops spots of a thousandth. The gap is still well over
+// the offset's tolerance, so that a spot the regions hold is found inside
+// them.
+constexpr double kSpotMargin = kSamePoint;
 // The climb stops on grids this fine.
 constexpr double kSpotFinest = 1e-6;
 // Climbs from one raster at most: each costs some two thousand distances.

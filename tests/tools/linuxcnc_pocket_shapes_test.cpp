@@ -635,7 +635,12 @@ INSTANTIATE_TEST_SUITE_P(Report, LinuxCncPocketCases,
                                          // its walls: the outline's chain asked where four lines meet,
                                          // and the island's pick answered it
                                          CaseRun{"IslandInTheOutlinesCorner", "cam/island_in_corner", "corner.dxf",
-                                                 "corner.probe"}),
+                                                 "corner.probe"},
+                                         // tool 1, step-over 0.5: the outline picked from outside, the
+                                         // island from inside; the rings from the outline stopped where
+                                         // they met the ring round the island, a U of 1 966 mm2 uncut
+                                         CaseRun{"RingsMeetingTheIslandsRing", "cam/rings_stop_early",
+                                                 "one_island.dxf", "outline_from_outside.probe"}),
                          [](const auto& info) { return info.param.name; });
 
 
