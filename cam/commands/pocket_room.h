@@ -3,14 +3,15 @@
 // without the kernel's offset: where two outlines cross, and where a round
 // tool has room in the material (inside an odd number of the outlines,
 // farther than the offset distance from every wall). The pocket writer
-// checks the kernel's regions against these, so that a pocket refused or
-// cut short says why.
+// checks the kernel's regions and tool path against these, so that a
+// pocket refused or cut short says why.
 #include <optional>
 #include <span>
 
 #include "core/contours/contour_buffer.h"
 #include "core/machining/cam_state.h"
 #include "geometry/base/ptr_list.h"
+#include "geometry/toolpath/tool_path.h"
 
 namespace jv {
 
@@ -27,6 +28,14 @@ std::optional<CamPoint> FindOutlineCrossing(std::span<const tgContour> work);
 // point where the tool has room at all). None when every such point lies
 // in a region, or there is none.
 std::optional<CamPoint> FindRoomOutside(std::span<const tgContour> work, double distance, const PtrList* regions);
+
+// A point of the material farther than `distance` (and a hair) from every
+// wall, on a raster of at most about 200 by 200 points over the outlines,
+// that lies farther than `radius` (and a hair) from every cutting move of
+// the path: its passes, feed links and plunges. None when the path cuts all
+// of them.
+std::optional<CamPoint> FindRoomUncut(std::span<const tgContour> work, double distance, const ToolPath& path,
+                                      double radius);
 
 // Whether the point lies inside an odd number of the walls' loops (a picked
 // circle counts as its whole turn), by the crossings of the row through it.
