@@ -332,7 +332,7 @@ const Layout kLayouts[] = {
     RingsMeetingTheIsland("RingsMeetingTheIslandTool1Step0_3", true, true, 1, 0.3),
     RingsMeetingTheIsland("RingsMeetingTheIslandTool1Step0_45", true, true, 1, 0.45),
     RingsMeetingTheIsland("RingsMeetingTheIslandTool1Step0_75", true, true, 1, 0.75),
-    RingsMeetingTheIsland("RingsMeetingTheIslandTool1Step1", true, true, 1, 1),
+    RingsMeetingTheIsland("RingsMeetingTheIslandTool1Step0_9", true, true, 1, 0.9),
     RingsMeetingTheIsland("RingsMeetingTheIslandTool2Step0_4", true, true, 2, 0.4),
     RingsMeetingTheIsland("RingsMeetingTheIslandTool2Step0_8", true, true, 2, 0.8),
     RingsMeetingTheIsland("RingsMeetingTheIslandTool2Step1_6", true, true, 2, 1.6),
