@@ -166,6 +166,14 @@ ToolPathOwner PocketPathNearOrigin(const CamPageValues& page, const CamState& ca
     message = !contourParallel && startOutside ? 0xB089 : 0xB08A;
     return nullptr;
   }
+  // Rings that stop short of what their region holds, or passes that miss
+  // a part of it, leave material the tool reaches: said as a part the
+  // offset left out.
+  if (stage.leftOutMessage == 0)
+    if (const std::optional<CamPoint> uncut = FindRoomUncut(work, distance, *path, cam.ToolDiameter / 2)) {
+      stage.leftOutMessage = kPartLeftOutText;
+      stage.leftOutValue = placeText(*uncut);
+    }
   return path;
 }
 

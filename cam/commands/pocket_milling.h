@@ -68,8 +68,8 @@ struct PocketStage {
 
 // Said, each followed by a place, where the outlines cross (0xB08C, the
 // pocket is refused), where the tool has room though the offset gave no
-// region (0xB08D, refused), and where the offset left a part of the pocket
-// out (0xB08E, the rest is cut).
+// region (0xB08D, refused), and where the offset or the tool path left a
+// part of the pocket the tool reaches out (0xB08E, the rest is cut).
 inline constexpr int kOutlinesCrossText = 0xB08C;
 inline constexpr int kPocketOffsetFailedText = 0xB08D;
 inline constexpr int kPartLeftOutText = 0xB08E;

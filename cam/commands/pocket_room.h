@@ -3,8 +3,8 @@
 // without the kernel's offset: where two outlines cross, and where a round
 // tool has room in the material (inside an odd number of the outlines,
 // farther than the offset distance from every wall). The pocket writer
-// checks the kernel's regions against these, so that a pocket refused or
-// cut short says why.
+// checks the kernel's regions and tool path against these, so that a
+// pocket refused or cut short says why.
 #include <optional>
 #include <span>
 
@@ -12,6 +12,7 @@
 #include "core/contours/walls_inside.h"
 #include "core/machining/cam_state.h"
 #include "geometry/base/ptr_list.h"
+#include "geometry/toolpath/tool_path.h"
 
 namespace jv {
 
@@ -29,5 +30,12 @@ std::optional<CamPoint> FindOutlineCrossing(std::span<const tgContour> work);
 // in a region, or there is none.
 std::optional<CamPoint> FindRoomOutside(std::span<const tgContour> work, double distance, const PtrList* regions);
 
+// A point of the material farther than `distance` (and a hair) from every
+// wall, on a raster of at most about 200 by 200 points over the outlines,
+// that lies farther than `radius` (and a hair) from every cutting move of
+// the path: its passes, feed links and plunges. None when the path cuts all
+// of them.
+std::optional<CamPoint> FindRoomUncut(std::span<const tgContour> work, double distance, const ToolPath& path,
+                                      double radius);
 
 }  // namespace jv

@@ -195,8 +195,9 @@ PtrList* TraceLinkPieces(PtrList* pieces, PtrList* out) {
   return out;
 }
 
-PtrList* ResolveContourOverlaps(PtrList* contours, PtrList* out) {
-  if (!out && !(out = NewPtrList())) return nullptr;
+namespace {
+
+void ResolveOverlapsOnce(PtrList* contours, PtrList* out) {
   LinkContourList(contours, false, false);
   for (void* item : PtrItems(contours)) {
     auto* c = static_cast<Contour*>(item);
@@ -224,6 +225,62 @@ PtrList* ResolveContourOverlaps(PtrList* contours, PtrList* out) {
     for (void* item : PtrItems(pieces.get())) FreeLinkPieceItem(item);
   }
   for (void* item : PtrItems(contours)) FreeContourLinks(static_cast<Contour*>(item));
+}
+
+bool AllClosed(const PtrList* contours) {
+  for (void* item : PtrItems(contours))
+    if (!static_cast<const Contour*>(item)->closed) return false;
+  return true;
+}
+
+// A copy of the contour that starts in the middle of its longest edge.
+Contour* RestartedCopy(const Contour* c) {
+  Contour* copy = CopyContour(c, nullptr, nullptr);
+  if (!copy) return nullptr;
+  Edge* longest = nullptr;
+  double most = -1;
+  for (void* item : PtrItems(copy->edges)) {
+    auto* e = static_cast<Edge*>(item);
+    Point2 a, m, b;
+    if (!GetEdgeStartPoint(e, &a) || !GetEdgeMidPoint(e, &m) || !GetEdgeEndPoint(e, &b)) continue;
+    const double length = Distance(a, m) + Distance(m, b);
+    if (length > most) most = length, longest = e;
+  }
+  ContourLocation at;
+  Point2 mid;
+  if (longest && GetEdgeMidLocation(longest, &mid, &at)) SplitContourAt(copy, &at);
+  return copy;
+}
+
+}  // namespace
+
+PtrList* ResolveContourOverlaps(PtrList* contours, PtrList* out) {
+  if (!out && !(out = NewPtrList())) return nullptr;
+  PtrListOwner first(NewPtrList());
+  if (!first) return out;
+  ResolveOverlapsOnce(contours, first.get());
+  // Closed contours give closed loops. Where a contour starts at a place
+  // another meets it (a side along the other's, a circle touching it), the
+  // pieces at its start and end can be kept on one contour and dropped on
+  // the other, and the loops break open: what they bounded is lost. Such
+  // contours are resolved again from starts in the middle of an edge.
+  if (!AllClosed(first.get()) && AllClosed(contours)) {
+    PtrListOwner restarted(NewPtrList()), again(NewPtrList());
+    bool copied = restarted && again;
+    for (void* item : PtrItems(copied ? contours : nullptr)) {
+      Contour* copy = RestartedCopy(static_cast<const Contour*>(item));
+      copied = copy && AppendPtrListItem(restarted.get(), copy);
+      if (!copied) {
+        FreeContour(copy);
+        break;
+      }
+    }
+    if (copied) ResolveOverlapsOnce(restarted.get(), again.get());
+    if (copied && AllClosed(again.get())) first.swap(again);
+    FreePtrListAndItems(again.release(), FreeContourItem);
+    FreePtrListAndItems(restarted.release(), FreeContourItem);
+  }
+  ConcatPtrLists(out, first.get());
   return out;
 }
 

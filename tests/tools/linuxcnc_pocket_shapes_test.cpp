@@ -660,7 +660,12 @@ INSTANTIATE_TEST_SUITE_P(Report, LinuxCncPocketCases,
                                          CaseRun{"LidPickedFromTheGap", "cam/island_across_a_gap", "u_lid.dxf",
                                                  "lid_from_gap.probe", ULidMeant()},
                                          CaseRun{"LidPickedFromOutside", "cam/island_across_a_gap", "u_lid.dxf",
-                                                 "lid_from_outside.probe", ULidMeant()}),
+                                                 "lid_from_outside.probe", ULidMeant()},
+                                         // tool 1, step-over 0.5: the outline picked from outside, the
+                                         // island from inside; the rings from the outline stopped where
+                                         // they met the ring round the island, a U of 1 966 mm2 uncut
+                                         CaseRun{"RingsMeetingTheIslandsRing", "cam/rings_stop_early",
+                                                 "one_island.dxf", "outline_from_outside.probe"}),
                          [](const auto& info) { return info.param.name; });
 
 

@@ -7,7 +7,10 @@
 // inside was pocketed outside the part). Every cutting move, as the
 // interpreter runs it, keeps the tool radius and the allowance from every
 // picked wall, measured exactly between the move (line or arc) and the wall,
-// and lies inside the outline and outside every island.
+// and lies inside the outline and outside every island. And all the tool
+// reaches is cut, unless the note of a part left out is given: rings that
+// met the ring round an island or a hub once stopped there, and spots
+// between islands where the tool just fits were left without a word.
 #include "cam_fixture.h"
 
 #include <algorithm>
@@ -31,13 +34,21 @@ namespace {
 
 constexpr int kIsland = 0xB100;
 
-// A picked contour: a rectangle of four lines, or a circle.
+// A picked contour: a rectangle of four lines, picked on the middle of its
+// bottom side, or a circle, picked at its right; `side` is how far off the
+// line the pick lies, outside the figure when positive.
 struct Shape {
   bool circle = false;
   double a = 0, b = 0, c = 0, d = 0;  // x0 y0 x1 y1, or cx cy r
+  double side = 0;
 };
 Shape Rect(double x0, double y0, double x1, double y1) { return {false, x0, y0, x1, y1}; }
 Shape Round(double cx, double cy, double r) { return {true, cx, cy, r, 0}; }
+Shape PickedOutside(Shape s, double by = 0.2) {
+  s.side = by;
+  return s;
+}
+Shape PickedInside(Shape s, double by = 0.2) { return PickedOutside(s, -by); }
 
 jv::tgContour LineWall(double x0, double y0, double x1, double y1) {
   jv::tgContour e;
@@ -56,6 +67,13 @@ std::vector<jv::tgContour> WallsOf(const Shape& s) {
   if (s.circle) return {ArcWall(s.a, s.b, s.c, 0, jv::kTwoPi)};
   return {LineWall(s.a, s.b, s.c, s.b), LineWall(s.c, s.b, s.c, s.d), LineWall(s.c, s.d, s.a, s.d),
           LineWall(s.a, s.d, s.a, s.b)};
+}
+
+// The same walls as the reach measures them.
+std::vector<pocket_reach::Wall> MeasuredWalls(const Shape& s) {
+  if (s.circle) return {pocket_reach::WallCircle(s.a, s.b, s.c)};
+  return {pocket_reach::WallLine(s.a, s.b, s.c, s.b), pocket_reach::WallLine(s.c, s.b, s.c, s.d),
+          pocket_reach::WallLine(s.c, s.d, s.a, s.d), pocket_reach::WallLine(s.a, s.d, s.a, s.b)};
 }
 
 // A cutting move as the interpreter ran it, as an entry: a line, or the
@@ -91,14 +109,31 @@ double Distance(const pocket_reach::Cut& cut, const jv::tgContour& wall) {
   return least;
 }
 
+// What the tool reaches and the program leaves uncut: nothing; a part,
+// which the note of a part left out tells; or either.
+enum class Uncut { kNothing, kSaid, kNothingOrSaid };
+
+// The least distance from the point to the cuts (arcs by their chords).
+double NearestCut(const std::vector<pocket_reach::Cut>& cuts, pocket_reach::P2 p) {
+  double least = std::numeric_limits<double>::infinity();
+  for (const pocket_reach::Cut& cut : cuts)
+    cut.Chords([&](pocket_reach::P2 a, pocket_reach::P2 b) {
+      least = std::min(least, jv::DistanceToEntry(LineWall(a.x, a.y, b.x, b.y), p.x, p.y));
+    });
+  return least;
+}
+
 struct Layout {
   const char* name;
   std::vector<Shape> picks;  // the outline first
   double tool, step, allowance;
   double px, py;             // the start point
   bool refused;              // an island outside the outline
-  bool leftOut = false;      // a spot the tool fits in is not cut, and a note says so
+  Uncut uncut = Uncut::kNothing;
   int decimals = 3;
+  // Places the tool centre fits in, too small for the reach's raster: the
+  // material there is cut too, unless said.
+  std::vector<pocket_reach::P2> spots = {};
 };
 void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
 
@@ -123,14 +158,14 @@ class IslandLayouts : public cam_test::CamTest, public testing::WithParamInterfa
     std::vector<std::pair<int, jv::EntryPoint>> picks;
     for (const Shape& s : shapes) {
       if (s.circle) {
-        picks.push_back({Circle(s.a, s.b, s.c), {s.a + s.c, s.b}});
+        picks.push_back({Circle(s.a, s.b, s.c), {s.a + s.c + s.side, s.b}});
         continue;
       }
       const int bottom = Line(s.a, s.b, s.c, s.b);
       Line(s.c, s.b, s.c, s.d);
       Line(s.c, s.d, s.a, s.d);
       Line(s.a, s.d, s.a, s.b);
-      picks.push_back({bottom, {(s.a + s.c) / 2, s.b}});
+      picks.push_back({bottom, {(s.a + s.c) / 2, s.b - s.side}});
     }
     Start(kIsland);
     Event(jv::kEventCamParameters);
@@ -155,9 +190,13 @@ TEST_P(IslandLayouts, EveryCutKeepsTheRadiusFromEveryPickedWallInsideTheOutline)
     EXPECT_EQ(camHost.hint, Hint(0xB102));
     return;
   }
-  for (const auto& m : ui.messages)
-    if (!l.leftOut || m.text.rfind("left out at ", 0) != 0) ADD_FAILURE() << m.text;
-  if (l.leftOut) EXPECT_EQ(ui.messages.size(), 1u) << "the note of the part left out";
+  bool said = false;
+  for (const auto& m : ui.messages) {
+    const bool leftOut = m.text.rfind("left out at ", 0) == 0;
+    said = said || leftOut;
+    if (!leftOut || l.uncut == Uncut::kNothing) ADD_FAILURE() << m.text;
+  }
+  if (l.uncut == Uncut::kSaid) EXPECT_TRUE(said) << "the note of the part left out";
   ASSERT_EQ(jv::Cam().Stages.size(), 1u);
   const pocket_reach::ControlRun run = pocket_reach::RunLines(jv::Cam().Stages[0].Lines);
   EXPECT_EQ(run.refused, 0);
@@ -186,6 +225,53 @@ TEST_P(IslandLayouts, EveryCutKeepsTheRadiusFromEveryPickedWallInsideTheOutline)
   }
   EXPECT_EQ(gouges, 0) << "of " << run.cuts.size() << " cuts; nearest " << nearest;
   EXPECT_EQ(outside, 0) << "of " << run.cuts.size() << " cuts";
+  if (said) return;
+  // Unless a part is said to be left out, all the tool reaches is cut, but
+  // for what the words' rounding moves.
+  const double radius = l.tool / 2 + l.allowance, cell = 2 * radius + 2;
+  std::vector<pocket_reach::Walls> islands;
+  for (size_t k = 1; k < l.picks.size(); ++k) islands.emplace_back(MeasuredWalls(l.picks[k]), cell);
+  const pocket_reach::Reach reach =
+      pocket_reach::ReachOf(pocket_reach::Walls(MeasuredWalls(l.picks[0]), cell), islands, radius,
+                            std::min(0.2, l.tool / 10));
+  pocket_reach::P2 first;
+  const int uncut = pocket_reach::UncutPoints(reach, run.cuts, radius + jv::WordsStrayBound(l.decimals) + 1e-3, &first);
+  EXPECT_EQ(uncut, 0) << uncut * reach.step * reach.step << " mm2 of " << reach.Area() << " uncut, the first at "
+                      << first.x << " " << first.y;
+  int spotsUncut = 0;
+  for (const pocket_reach::P2& spot : l.spots)
+    if (NearestCut(run.cuts, spot) > radius + jv::WordsStrayBound(l.decimals) + 1e-3 && ++spotsUncut <= 3)
+      ADD_FAILURE() << "the spot at " << spot.x << " " << spot.y << " is not cut";
+  EXPECT_EQ(spotsUncut, 0) << "of " << l.spots.size() << " spots";
+}
+
+// The outline (0,0)-(100,70) with the island (20,10)-(70,50), each picked
+// on its bottom side from either side, with rings: where a ring from the
+// outline met the ring round the island (the gap below the island a whole
+// number of step-overs), the rings stopped, and a U round the island was
+// left uncut (1 966 mm2 at tool 1, step-over 0.5). Only the outline picked
+// from outside and the island from inside started the contours where they
+// meet; every side gives the same program now.
+Layout RingsMeetingTheIsland(const char* name, bool outlineOutside, bool islandInside, double tool, double step) {
+  const Shape outline = outlineOutside ? PickedOutside(Rect(0, 0, 100, 70)) : PickedInside(Rect(0, 0, 100, 70));
+  const Shape island = islandInside ? PickedInside(Rect(20, 10, 70, 50)) : PickedOutside(Rect(20, 10, 70, 50));
+  return {name, {outline, island}, tool, step, 0, 85, 30, false};
+}
+
+// Forty circle islands of radius 6 in five rows of eight, every four about
+// a spot where the tool centre fits by 0.0005: a tool of 10 there reaches a
+// crescent of some 40 mm2 that no other place reaches. The offset drops
+// such spots; each is cut, or the note tells of a part left out.
+Layout FortyCircleIslands() {
+  const double r = 6, apart = (r + 5.0005) * std::numbers::sqrt2;
+  Layout l{"FortyCircleIslandsTool10Step9_9", {Rect(-18, -18, 7 * apart + 18, 4 * apart + 18)}, 10, 9.9, 0, -12, -12,
+           false, Uncut::kNothingOrSaid, 1};
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 5; ++j) {
+      l.picks.push_back(Round(i * apart, j * apart, r));
+      if (i < 7 && j < 4) l.spots.push_back({(i + 0.5) * apart, (j + 0.5) * apart});
+    }
+  return l;
 }
 
 const Layout kLayouts[] = {
@@ -220,16 +306,16 @@ const Layout kLayouts[] = {
     // circle islands at few decimals: arcs beside them came 0.08 and 0.8
     // nearer, past the rounding of a straight move
     {"CircleIslandsAtOneDecimal", {Rect(0, 0, 60, 40), Round(17.2362, 18.2874, 6.2056), Round(44.7845, 17.5696, 2.2237)},
-     3.5164, 1.6343, 0.2, 2, 2, false, false, 1},
+     3.5164, 1.6343, 0.2, 2, 2, false, Uncut::kNothing, 1},
     {"CircleIslandsAtNoDecimals", {Rect(0, 0, 60, 40), Round(17.57, 21.89, 6.04), Round(43.26, 19.68, 2.13)}, 7, 4.6,
-     0.1, 2, 2, false, false, 0},
+     0.1, 2, 2, false, Uncut::kNothing, 0},
     // the corners of four islands 5.0015 from the middle: the tool's centre
     // fits in a spot of hundredths there, which the offset drops; the note
     // tells of the part left out
     {"Tool10SpotBetweenFourIslands",
      {Rect(0, 0, 100, 100), Rect(20, 20, 47, 45.998125), Rect(53, 20, 80, 45.998125), Rect(53, 54.001875, 80, 80),
       Rect(20, 54.001875, 47, 80)},
-     10, 8, 0, 10, 90, false, true},
+     10, 8, 0, 10, 90, false, Uncut::kSaid},
     // a feed link passes the island's corner between two of the points it
     // is checked at: only where it crosses the region's edge does it show
     // that it would cut into the island
@@ -238,6 +324,27 @@ const Layout kLayouts[] = {
     // link moves and rows between them keep the radius from both
     {"Tool10TwoIslandsStepEight", {Rect(0, 0, 100, 80), Rect(8, 58, 18, 71), Rect(30, 24, 43, 27)}, 10, 8, 0, 8, 8,
      false},
+    RingsMeetingTheIsland("RingsOutlinePickedOutsideIslandInside", true, true, 1, 0.5),
+    RingsMeetingTheIsland("RingsOutlinePickedInsideIslandInside", false, true, 1, 0.5),
+    RingsMeetingTheIsland("RingsOutlinePickedOutsideIslandOutside", true, false, 1, 0.5),
+    RingsMeetingTheIsland("RingsOutlinePickedInsideIslandOutside", false, false, 1, 0.5),
+    RingsMeetingTheIsland("RingsMeetingTheIslandTool1Step0_2", true, true, 1, 0.2),
+    RingsMeetingTheIsland("RingsMeetingTheIslandTool1Step0_3", true, true, 1, 0.3),
+    RingsMeetingTheIsland("RingsMeetingTheIslandTool1Step0_45", true, true, 1, 0.45),
+    RingsMeetingTheIsland("RingsMeetingTheIslandTool1Step0_75", true, true, 1, 0.75),
+    RingsMeetingTheIsland("RingsMeetingTheIslandTool1Step0_9", true, true, 1, 0.9),
+    RingsMeetingTheIsland("RingsMeetingTheIslandTool2Step0_4", true, true, 2, 0.4),
+    RingsMeetingTheIsland("RingsMeetingTheIslandTool2Step0_8", true, true, 2, 0.8),
+    RingsMeetingTheIsland("RingsMeetingTheIslandTool2Step1_6", true, true, 2, 1.6),
+    // a circle of radius 40 with a hub and three islands, each a step-over
+    // from the hub and from the outline in tool centres: the ring round the
+    // islands touches the hub, and a third of the ring was lost there
+    {"HubAndThreeIslandsTool10Step1",
+     {Round(0, 0, 40), Round(0, 0, 10), Round(25, 0, 4), Round(-12.5, 21.650635, 4), Round(-12.5, -21.650635, 4)}, 10,
+     1, 0, 0, 32, false},
+    {"HubAndThreeIslandsAQuarterApartTool10Step1",
+     {Round(0, 0, 40), Round(0, 0, 10), Round(25, 0, 3), Round(0, 25, 3), Round(-25, 0, 3)}, 10, 1, 0, 0, -32, false},
+    FortyCircleIslands(),
     // a contour beside the outline picked as an island
     {"CircleBesideTheOutline", {Rect(0, 0, 60, 40), Round(70, 20, 5)}, 3, 1.2, 0, 5, 5, true},
     {"SquareBesideTheOutline", {Rect(0, 0, 60, 40), Rect(20, 10, 35, 30), Rect(70, 10, 85, 30)}, 3, 1.2, 0, 5, 5,
@@ -250,3 +357,4 @@ INSTANTIATE_TEST_SUITE_P(Islands, IslandLayouts, testing::ValuesIn(kLayouts),
 
 }  // namespace
 }  // namespace island_layouts
+

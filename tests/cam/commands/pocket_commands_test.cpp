@@ -54,6 +54,7 @@ class PocketCommandTest : public cam_test::CamTest {
     jv::ProgramTexts().SetLines({"(B049)levels", "(B083)open", "(B084)too many", "(B086)Pocket", "(B087)Zigzag",
                                  "(B088)no fit", "(B089)no path", "(B08A)failed", "(B08C)crossing at ", "(B103)open", "(B104)full",
                                  "(B107)twice", "(B109)Island Z", "(B10A)narrow", "(B10B)left out",
+                                 "(B08E)part left out at ",
                                  "(0450)too many for islands: "});
     // Tool 4, levels of 2 from 0 to -3, step-over 3, no allowance; I and J.
     jv::CamParameters& p = camHost.page.Params;
@@ -180,6 +181,59 @@ TEST_F(PocketCommandTest, KernelEntryElsewhereStartsTheStageAndTheNextContourNee
   Snap(50, 0);
   EXPECT_EQ(rows, (std::vector<std::string>{"Pocket Z-3", "Pocket Z-3"}));
   EXPECT_EQ(camHost.panelOpened, 1);
+}
+
+// The kernel's own path with the second half of its passes' edges left
+// out: rings that stop short, zigzag passes that miss the top. The stage is
+// written and the note tells where a part the tool reaches is left uncut,
+// on both commands and on the island pocket.
+jv::PocketRoutine HalfOf(jv::PocketRoutine routine) {
+  return [routine](PtrList* regions, ToolPathOptions* options, ToolPath* path) {
+    const int result = routine(regions, options, path);
+    int edges = 0;
+    for (void* item : PtrItems(path->items))
+      if (const auto* pass = std::get_if<Contour*>(&static_cast<ToolPathItem*>(item)->payload))
+        edges += GetPtrListCount((*pass)->edges);
+    int kept = 0;
+    for (PtrNode* n = GetFirstPtrNode(path->items); n;) {
+      PtrNode* next = n->next;
+      auto* item = static_cast<ToolPathItem*>(n->item);
+      if (auto* pass = std::get_if<Contour*>(&item->payload)) {
+        for (PtrNode* e = GetFirstPtrNode((*pass)->edges); e;) {
+          PtrNode* after = e->next;
+          if (++kept > edges / 2) {
+            FreeEdgeItem(e->item);
+            RemovePtrNode((*pass)->edges, e);
+          }
+          e = after;
+        }
+        if (GetPtrListCount((*pass)->edges) == 0) {
+          FreeToolPathItem(item);
+          RemovePtrNode(path->items, n);
+        }
+      }
+      n = next;
+    }
+    return result;
+  };
+}
+
+TEST_F(PocketCommandTest, PassesThatLeaveAPartUncutAreSaid) {
+  const jv::PocketKernel kernel = jv::KernelPockets();
+  jv::WindowPocketKernel() = {HalfOf(kernel.contourParallel), HalfOf(kernel.zigzag)};
+  const int outline = Rectangle(0, 0, 100, 60);
+  for (const int command : {kPocket, kZigzag}) {
+    SCOPED_TRACE(command);
+    ui.messages.clear();
+    Confirm(command);
+    Pick(outline, 50, 0);
+    Snap(50, 30);
+    EXPECT_EQ(LastMessage().rfind("part left out at ", 0), 0u) << LastMessage();
+  }
+  ui.messages.clear();
+  IslandPocket({{outline, 50, 0}, {Circle(50, 30, 5), 55, 30}}, 20, 30);
+  EXPECT_EQ(LastMessage().rfind("part left out at ", 0), 0u) << LastMessage();
+  EXPECT_EQ(rows.size(), 3u);
 }
 
 TEST_F(PocketCommandTest, KernelFailureAndExceptionDropTheStage) {
@@ -342,11 +396,16 @@ TEST_F(PocketCommandTest, LevelsStopAfterTheHundredAndFirstKeepingTheStage) {
   Confirm(kPocket);
   Pick(circle, 10, 0);
   Snap(0, 0);
-  EXPECT_EQ(LastMessage(), "levels");
+  // The stand-in path cuts a millimetre of each pocket: the note of the
+  // part left out follows.
+  const auto levels = [&] {
+    return std::ranges::count_if(ui.messages, [](const auto& m) { return m.text == "levels"; });
+  };
+  EXPECT_EQ(levels(), 1);
   EXPECT_EQ(std::ranges::count(StageLines(), "G01Z-1.01F50"), 1);
   EXPECT_EQ(std::ranges::count(StageLines(), "G01Z-1.02F50"), 0);
   IslandPocket({{outer, 70, 0}, {island, 55, 0}}, 60, 0);
-  EXPECT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(levels(), 2);
   EXPECT_EQ(std::ranges::count(StageLines(), "G01Z-1.01F50"), 1);
   EXPECT_EQ(std::ranges::count(StageLines(), "G01Z-1.02F50"), 0);
   EXPECT_EQ(rows.size(), 2u);

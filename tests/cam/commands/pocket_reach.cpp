@@ -51,25 +51,56 @@ std::vector<double> SquaredDistances(const std::vector<char>& marked, int cols, 
 
 }  // namespace
 
-Reach ReachOf(const Walls& walls, double radius, double step) {
+namespace {
+
+// The reach of a region whose raster points `inside` marks, row by row,
+// keeping the radius from `walls` and from every one of `more`.
+template <class Inside>
+Reach ReachIn(const Walls& walls, const std::vector<Walls>& more, double radius, double step, Inside inside) {
   Reach reach{walls.x0, walls.y0, step, int((walls.x1 - walls.x0) / step) + 1, int((walls.y1 - walls.y0) / step) + 1, {}};
-  std::vector<char> inside(size_t(reach.cols) * reach.rows), centre(inside.size());
+  std::vector<char> in(size_t(reach.cols) * reach.rows), centre(in.size());
   for (int r = 0; r < reach.rows; ++r) {
-    const std::vector<double> xs = walls.Row(reach.At(0, r).y);
-    size_t k = 0;
+    inside(reach, r, in.begin() + std::ptrdiff_t(r) * reach.cols);
     for (int c = 0; c < reach.cols; ++c) {
-      const P2 p = reach.At(c, r);
-      while (k < xs.size() && xs[k] <= p.x) ++k;
       const size_t i = size_t(r) * reach.cols + c;
-      inside[i] = k % 2 == 1;
-      centre[i] = inside[i] && walls.Distance(p, radius + 1) >= radius;
+      if (!in[i]) continue;
+      const P2 p = reach.At(c, r);
+      bool clear = walls.Distance(p, radius + 1) >= radius;
+      for (size_t k = 0; clear && k < more.size(); ++k) clear = more[k].Distance(p, radius + 1) >= radius;
+      centre[i] = clear;
     }
   }
   const std::vector<double> d2 = SquaredDistances(centre, reach.cols, reach.rows);
   const double within = (radius / step) * (radius / step);
-  reach.mustCut.resize(inside.size());
-  for (size_t i = 0; i < inside.size(); ++i) reach.mustCut[i] = inside[i] && d2[i] <= within;
+  reach.mustCut.resize(in.size());
+  for (size_t i = 0; i < in.size(); ++i) reach.mustCut[i] = in[i] && d2[i] <= within;
   return reach;
+}
+
+// Marks the row's raster points inside the walls: between the first and
+// second crossing, the third and fourth... `mark` sets or clears them.
+template <class It>
+void MarkRow(const Reach& reach, int r, const Walls& walls, It row, char mark) {
+  const std::vector<double> xs = walls.Row(reach.At(0, r).y);
+  size_t k = 0;
+  for (int c = 0; c < reach.cols; ++c) {
+    const P2 p = reach.At(c, r);
+    while (k < xs.size() && xs[k] <= p.x) ++k;
+    if (k % 2 == 1) row[c] = mark;
+  }
+}
+
+}  // namespace
+
+Reach ReachOf(const Walls& walls, double radius, double step) {
+  return ReachIn(walls, {}, radius, step, [&](const Reach& reach, int r, auto row) { MarkRow(reach, r, walls, row, 1); });
+}
+
+Reach ReachOf(const Walls& outline, const std::vector<Walls>& islands, double radius, double step) {
+  return ReachIn(outline, islands, radius, step, [&](const Reach& reach, int r, auto row) {
+    MarkRow(reach, r, outline, row, 1);
+    for (const Walls& island : islands) MarkRow(reach, r, island, row, 0);
+  });
 }
 
 namespace {

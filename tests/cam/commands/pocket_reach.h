@@ -45,6 +45,10 @@ struct Reach {
 };
 
 Reach ReachOf(const Walls& walls, double radius, double step);
+// The same for an outline whose islands may touch it or one another, or lie
+// one inside another: the material lies inside the outline and outside
+// every island, and the tool keeps the radius from all their walls.
+Reach ReachOf(const Walls& outline, const std::vector<Walls>& islands, double radius, double step);
 
 // A cutting move as a control runs it: a line, or an arc about c from
 // `from` to `to` (a whole turn when they agree), clockwise or not.

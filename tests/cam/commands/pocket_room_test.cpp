@@ -1,7 +1,8 @@
 // What the walls of a pocket allow, from the walls alone: where outlines
 // cross (and where they only touch, run along each other or cross again at
-// a glance past a shared corner, which is no crossing), and where a round
-// tool has room that a list of regions leaves out.
+// a glance past a shared corner, which is no crossing), where a round tool
+// has room that a list of regions leaves out, and where it has room that a
+// tool path leaves uncut.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,9 +12,12 @@
 #include <vector>
 
 #include "cam/commands/pocket_room.h"
+#include "core/contours/entry_geometry.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour_construction.h"
 #include "geometry/contours/list_owners.h"
+#include "geometry/contours/edge_query.h"
+#include "geometry/toolpath/tool_path_owners.h"
 #include "stage_output_double.h"
 #include "tests/pi.h"
 
@@ -183,5 +187,103 @@ TEST(PocketRoom, RoomOutsideTheRegionsIsFound) {
   EXPECT_GT(left->x, 20);
   EXPECT_GE(WallDistance(*left, 0, 0, 40, 20), 5.01);
 }
+
+// A tool path of rings as contour passes: rectangles (x0, y0, x1, y1)
+// and circles (cx, cy, r, 0) with a plunge at the first.
+struct Ring {
+  bool circle;
+  double a, b, c, d;
+};
+
+ToolPathOwner RingsPath(const std::vector<Ring>& rings) {
+  ToolPathOwner path(NewToolPath());
+  for (const Ring& r : rings) {
+    PtrList* edges = NewPtrList();
+    if (r.circle) {
+      const Point2 centre{r.a, r.b};
+      AppendPtrListItem(edges, NewEdge(nullptr, NewCircleCurve(&centre, r.c), 1));
+    } else {
+      const Point2 p[] = {{r.a, r.b}, {r.c, r.b}, {r.c, r.d}, {r.a, r.d}};
+      for (int k = 0; k < 4; ++k) AppendPtrListItem(edges, NewEdge(nullptr, NewLineCurve(&p[k], &p[(k + 1) % 4]), 1));
+    }
+    Contour* ring = NewContour(nullptr, edges);
+    Point2 start;
+    GetContourStartPoint(ring, &start);
+    if (GetToolPathItemCount(path.get()) == 0) AddToolPathPointItem(path.get(), false, kToolPathPlunge, &start);
+    AddToolPathContourItem(path.get(), false, ring);
+  }
+  return path;
+}
+
+struct UncutCase {
+  const char* name;
+  Entries walls;
+  double radius;
+  std::vector<Ring> rings;
+  bool leftUncut;
+};
+void PrintTo(const UncutCase& c, std::ostream* os) { *os << c.name; }
+
+Entries SquareWalls(double x0, double y0, double x1, double y1) {
+  Entries e;
+  Square(e, x0, y0, x1, y1);
+  return e;
+}
+
+Entries CircleWithHub() { return {CircleEntry(0, 0, 20), CircleEntry(0, 0, 5)}; }
+
+// Rings of a tool of radius 2, two apart, in the square (0, 0)-(60, 40).
+std::vector<Ring> SquareRings(int count) {
+  std::vector<Ring> rings;
+  for (int k = 0; k < count; ++k) rings.push_back({false, 2.0 + 2 * k, 2.0 + 2 * k, 58.0 - 2 * k, 38.0 - 2 * k});
+  return rings;
+}
+
+const UncutCase kUncut[] = {
+    // the band along the walls of a square a tool of 10 just spans
+    {"OneRingSpansTheSquare", SquareWalls(0, 0, 40, 20), 5, {{false, 5, 5, 35, 15}}, false},
+    {"RingsToTheMiddle", SquareWalls(0, 0, 60, 40), 2, SquareRings(9), false},
+    // the rings stop three short of the middle
+    {"RingsStoppingShort", SquareWalls(0, 0, 60, 40), 2, SquareRings(6), true},
+    // circles round the hub, as arcs
+    {"CirclesRoundAHub", CircleWithHub(), 2,
+     {{true, 0, 0, 7, 0}, {true, 0, 0, 10, 0}, {true, 0, 0, 13, 0}, {true, 0, 0, 16, 0}, {true, 0, 0, 18, 0}},
+     false},
+    {"ACircleMissingRoundAHub", CircleWithHub(), 2,
+     {{true, 0, 0, 7, 0}, {true, 0, 0, 10, 0}, {true, 0, 0, 16, 0}, {true, 0, 0, 18, 0}}, true},
+    // the plunge alone
+    {"APlunge", SquareWalls(0, 0, 40, 20), 5, {}, true},
+};
+
+class PathRoomTest : public testing::TestWithParam<UncutCase> {};
+
+TEST_P(PathRoomTest, RoomThePathLeavesUncutIsFound) {
+  KernelToleranceScope tolerances;
+  const UncutCase& c = GetParam();
+  ToolPathOwner path = RingsPath(c.rings);
+  if (c.rings.empty()) {
+    const Point2 middle{20, 10};
+    AddToolPathPointItem(path.get(), false, kToolPathPlunge, &middle);
+  }
+  const std::optional<jv::CamPoint> uncut = jv::FindRoomUncut(c.walls, c.radius, *path, c.radius);
+  ASSERT_EQ(uncut.has_value(), c.leftUncut) << (uncut ? uncut->x : 0) << " " << (uncut ? uncut->y : 0);
+  if (!uncut) return;
+  // A point where the tool fits, farther than the radius from every ring.
+  EXPECT_TRUE(jv::InsideWalls(c.walls, uncut->x, uncut->y));
+  for (const jv::tgContour& wall : c.walls) {
+    const double d = wall.IsLine() ? jv::DistanceToEntry(wall, uncut->x, uncut->y)
+                                   : std::fabs(std::hypot(uncut->x - wall.CX(), uncut->y - wall.CY()) - wall.R());
+    EXPECT_GE(d, c.radius);
+  }
+  for (const Ring& r : c.rings) {
+    const double d = r.circle ? std::fabs(std::hypot(uncut->x - r.a, uncut->y - r.b) - r.c)
+                              : std::min({std::fabs(uncut->x - r.a), std::fabs(uncut->x - r.c),
+                                          std::fabs(uncut->y - r.b), std::fabs(uncut->y - r.d)});
+    EXPECT_GT(d, c.radius);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PocketRoom, PathRoomTest, testing::ValuesIn(kUncut),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "geometry/base/kernel_alloc.h"
@@ -155,5 +158,103 @@ TEST(LinkTrimming, IntersectionOfPreparedSets) {
   FreeContourSet(a);
   FreeContourSet(b);
 }
+
+// Contours that meet where one of them starts: a hole whose side runs
+// along the boundary's (the pocket's ring reaching an island), a hole
+// circle touching the boundary where it goes round other islands (the
+// ring round them reaching a hub). Wherever each starts, the overlap
+// resolves into closed loops bounding the material: once a contour started
+// at such a place, the piece along the other was kept on one contour and
+// dropped on the other, the loops broke open and what they bounded was
+// lost.
+struct Stretch {
+  Point2 from, to;
+  double bulge = 0;
+};
+using StretchLoop = std::vector<Stretch>;
+
+struct MeetingCase {
+  std::string name;
+  StretchLoop boundary, hole;  // counter-clockwise, clockwise
+  size_t boundaryStart, holeStart;
+  double area;
+};
+void PrintTo(const MeetingCase& c, std::ostream* os) { *os << c.name; }
+
+Contour* ContourFromStretch(const StretchLoop& loop, size_t start) {
+  PtrList* edges = NewPtrList();
+  for (size_t k = 0; k < loop.size(); ++k) {
+    const Stretch& s = loop[(k + start) % loop.size()];
+    AppendPtrListItem(edges, s.bulge == 0 ? LineEdge(s.from.x, s.from.y, s.to.x, s.to.y)
+                                          : ArcEdge(s.from.x, s.from.y, s.to.x, s.to.y, s.bulge));
+  }
+  return NewContour(nullptr, edges);
+}
+
+StretchLoop PolygonStretches(const std::vector<Point2>& p) {
+  StretchLoop loop;
+  for (size_t k = 0; k < p.size(); ++k) loop.push_back({p[k], p[(k + 1) % p.size()]});
+  return loop;
+}
+
+std::vector<MeetingCase> MeetingCases() {
+  const double pi = std::numbers::pi;
+  // The boundary (0,0)-(100,60) and the hole (20,0)-(70,40) on its bottom
+  // side.
+  const StretchLoop box = PolygonStretches({{0, 0}, {100, 0}, {100, 60}, {0, 60}});
+  const StretchLoop alongTheSide = PolygonStretches({{20, 0}, {20, 40}, {70, 40}, {70, 0}});
+  // The ring of radius 30 about the origin notched round three islands of
+  // radius 10 about (25, 0), (0, 25) and (-25, 0), and the hub of radius 15
+  // touching all three notches, as two halves from (15, 0): a ring of a
+  // pocket round a hub and three islands, as the offset makes it.
+  const auto arc = [pi](Point2 c, double r, double fromDegrees, double sweepDegrees) {
+    const double a = fromDegrees * pi / 180, b = (fromDegrees + sweepDegrees) * pi / 180;
+    return Stretch{{c.x + r * std::cos(a), c.y + r * std::sin(a)}, {c.x + r * std::cos(b), c.y + r * std::sin(b)},
+                   std::tan(sweepDegrees * pi / 180 / 4)};
+  };
+  // The ring meets a notch at (28.5, 9.367...): its angle about the origin
+  // and about the island.
+  const double meet = std::atan2(std::sqrt(30 * 30 - 28.5 * 28.5), 28.5) * 180 / pi;
+  const double notch = std::atan2(std::sqrt(30 * 30 - 28.5 * 28.5), 3.5) * 180 / pi;
+  const StretchLoop ringNotched = {arc({0, 0}, 30, meet, 90 - 2 * meet),
+                                   arc({0, 25}, 10, 90 - notch, -(90 - notch)),
+                                   arc({0, 25}, 10, 0, -180),
+                                   arc({0, 25}, 10, 180, -(90 - notch)),
+                                   arc({0, 0}, 30, 90 + meet, 90 - 2 * meet),
+                                   arc({-25, 0}, 10, 180 - notch, -(180 - notch)),
+                                   arc({-25, 0}, 10, 0, -(180 - notch)),
+                                   arc({0, 0}, 30, 180 + meet, 180 - 2 * meet),
+                                   arc({25, 0}, 10, -notch, -(180 - notch)),
+                                   arc({25, 0}, 10, 180, -(180 - notch))};
+  const StretchLoop hub = {arc({0, 0}, 15, 0, -180), arc({0, 0}, 15, 180, -180)};
+  std::vector<MeetingCase> cases;
+  {
+    ContourOwner alone(ContourFromStretch(ringNotched, 0));
+    for (size_t b = 0; b < ringNotched.size(); ++b)
+      for (size_t h = 0; h < hub.size(); ++h)
+        cases.push_back({"HubTouchingTheNotchesFrom" + std::to_string(b) + std::to_string(h), ringNotched, hub, b, h,
+                         ContourArea(alone.get()) - 225 * pi});
+  }
+  for (size_t b = 0; b < box.size(); ++b)
+    for (size_t h = 0; h < alongTheSide.size(); ++h)
+      cases.push_back({"HoleAlongTheSideFrom" + std::to_string(b) + std::to_string(h), box, alongTheSide, b, h,
+                       6000 - 2000});
+  return cases;
+}
+
+class ContoursMeetingAtTheirStarts : public testing::TestWithParam<MeetingCase> {};
+
+TEST_P(ContoursMeetingAtTheirStarts, ResolveIntoClosedLoopsOfTheMaterial) {
+  const MeetingCase& c = GetParam();
+  PtrList* input = ListOf({ContourFromStretch(c.boundary, c.boundaryStart), ContourFromStretch(c.hole, c.holeStart)});
+  PtrList* out = ResolveContourOverlaps(input, nullptr);
+  for (void* item : PtrItems(out)) EXPECT_EQ(static_cast<Contour*>(item)->closed, 1);
+  EXPECT_NEAR(ContourListArea(out), c.area, 1e-6);
+  FreeContourList(out);
+  FreeContourList(input);
+}
+
+INSTANTIATE_TEST_SUITE_P(LinkTrimming, ContoursMeetingAtTheirStarts, testing::ValuesIn(MeetingCases()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
