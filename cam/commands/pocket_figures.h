@@ -3,12 +3,16 @@
 // smallest that holds the pick, or, picked from outside, the smallest
 // across the line); an island is the whole figure picked, lines drawn
 // inside it adding nothing (of the figures through the line that no other
-// line runs across, one drawn on its own, with no line inside, before one
-// round lines, the smallest first). Where that leaves two alike, the chain
-// asks.
+// line runs across and that were not collected already, one drawn on its
+// own, with no line inside, before one round lines; then the one the pick
+// lies in; then the smallest). Where that leaves two figures alike, the
+// chain asks.
 #pragma once
 
+#include <span>
 #include <vector>
+
+#include "core/contours/contour_buffer.h"
 
 #include "core/model/drawing.h"
 
@@ -26,6 +30,8 @@ struct PocketFigure {
   std::vector<int> route;  // the elements in chain order; route[0] starts the chain
 };
 
-PocketFigure PocketFigureAtPick(const Drawing& d, int element, double x, double y, PocketFigureRole role);
+// `collected`: the contours picked before, which an island ranks last.
+PocketFigure PocketFigureAtPick(const Drawing& d, int element, double x, double y, PocketFigureRole role,
+                                const std::vector<std::span<const tgContour>>& collected = {});
 
 }  // namespace jv

@@ -1,5 +1,7 @@
 #include "cam/commands/pocket_window.h"
 
+#include <algorithm>
+#include <span>
 #include <utility>
 
 #include "core/contours/contour_chaining.h"
@@ -37,8 +39,11 @@ PocketPick PickPocketContour(TDrawForm& form, int event, int choiceStep, PocketC
   const double x = form.input.CurrentPoint.x, y = form.input.CurrentPoint.y;
   PocketFigure figure;
   if (role != PocketContourRole::Outline) {
+    const std::span<const tgContour> work(form.ContourWorkBuffer.Entries.data(),
+                                          size_t(std::clamp(form.ContourWorkBuffer.ContourCount, 0, kContourCapacity)));
     figure = PocketFigureAtPick(form.drawing, element, x, y,
-                                role == PocketContourRole::Island ? PocketFigureRole::Island : PocketFigureRole::Outline);
+                                role == PocketContourRole::Island ? PocketFigureRole::Island : PocketFigureRole::Outline,
+                                WorkContours(work));
     if (figure.way == PocketFigure::Way::Open) return PocketPick::Open;
   }
   const bool follow = figure.way == PocketFigure::Way::Follow;

@@ -222,6 +222,26 @@ FigureCase IslandInTheEndOfAnLsArm() {
   return {"IslandInTheEndOfAnLsArm", d, {outline, island}, {Polygon(l), Polygon(Box(45, 0, 60, 15))}, {5, 5}};
 }
 
+// Two islands side by side, each drawn whole, the smaller's right side on
+// a part of the larger's left: picked on the side they share, each is the
+// one the pick lies in.
+FigureCase UnequalIslandsSideBySide() {
+  Drawing d;
+  AddPolygon(d, Box(0, 0, 100, 60));
+  AddPolygon(d, Box(20, 20, 40, 40));
+  AddPolygon(d, Box(40, 15, 70, 45));
+  const auto in = [](P2 p, double x0, double y0, double x1, double y1) {
+    return p.x > x0 && p.x < x1 && p.y > y0 && p.y < y1;
+  };
+  std::vector<P2> small = {{39.8, 30}}, large = {{40.2, 30}};
+  for (const P2& p : EverySide(Box(20, 20, 40, 40)))
+    if (!in(p, 40, 15, 70, 45)) small.push_back(p);
+  for (const P2& p : EverySide(Box(40, 15, 70, 45)))
+    if (!in(p, 20, 20, 40, 40)) large.push_back(p);
+  return {"UnequalIslandsSideBySide", d, {{{50, 0.2}}, small, large},
+          {Polygon(Box(0, 0, 100, 60)), Polygon(Box(20, 20, 40, 40)), Polygon(Box(40, 15, 70, 45))}, {90, 5}};
+}
+
 const FigureCase kCases[] = {
     Rooms("RoomsAsTwoPolylines", false),
     Rooms("RoomsSharingOneLine", true),
@@ -234,6 +254,7 @@ const FigureCase kCases[] = {
     ULid("ULidDrawnAfterTheU", false),
     ULid("ULidDrawnBeforeTheU", true),
     FrameOfBars(),
+    UnequalIslandsSideBySide(),
     IslandInTheEndOfAnLsArm(),
     CornerIslandOnCutSides(),
     // a circle snapped tangent to the bottom wall, 0.000000001 over it as
@@ -335,8 +356,8 @@ INSTANTIATE_TEST_SUITE_P(SharedLines, IslandFigures, testing::ValuesIn(kCases),
 class IslandPick : public cam_test::CamTest {};
 
 // Two squares side by side drawn as one island with a line between them:
-// picked on that line, either square is as much the figure as the other,
-// and the chain asks which way, as the pocket of one outline does.
+// picked right on that line, either square is as much the figure as the
+// other, and the chain asks which way, as the pocket of one outline does.
 TEST_F(IslandPick, AsksWhereThePickLeavesTheChoice) {
   const int outline = Line(0, 0, 100, 0);
   Line(100, 0, 100, 60), Line(100, 60, 0, 60), Line(0, 60, 0, 0);
@@ -348,7 +369,7 @@ TEST_F(IslandPick, AsksWhereThePickLeavesTheChoice) {
   Pick(outline, 50, 0.2);
   ASSERT_EQ(form.input.ChainState, jv::kChainIdle);
   Event(jv::kEventYes);
-  Pick(between, 40.2, 25);
+  Pick(between, 40, 25);
   EXPECT_EQ(form.input.ChainState, jv::kChainBranchWait);
 }
 

@@ -608,7 +608,7 @@ TEST_F(IslandPocketTest, OpenOuterContourIsRefused) {
 TEST_F(IslandPocketTest, IslandThatDoesNotCloseIsLeftOutAndThePicksStay) {
   const int bottom = Rectangle(0, 0, 100, 60);
   const int open = Line(40, 20, 60, 20);
-  // Two squares with a line between them: picked on it, the chain asks.
+  // Two squares with a line between them: picked right on it, the chain asks.
   Line(30, 30, 40, 30), Line(40, 30, 50, 30), Line(50, 30, 50, 40), Line(50, 40, 40, 40), Line(40, 40, 30, 40);
   Line(30, 40, 30, 30);
   const int between = Line(40, 30, 40, 40);
@@ -622,7 +622,7 @@ TEST_F(IslandPocketTest, IslandThatDoesNotCloseIsLeftOutAndThePicksStay) {
   EXPECT_EQ(camHost.hint, Hint(0xB105));
   Event(jv::kEventYes);
   ui.messages.clear();
-  Pick(between, 40.2, 35);
+  Pick(between, 40, 35);
   ASSERT_EQ(form.input.ChainState, jv::kChainBranchWait);
   form.ExecuteCommand(jv::DeclineBranchChoice(form.Chain, form.input.ChainState));
   EXPECT_EQ(form.ContourWorkBuffer.ContourCount, 4);
