@@ -221,6 +221,7 @@ class TDrawForm : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void InstallInteractionHooks();
@@ -231,20 +232,22 @@ class TDrawForm : public QWidget {
   // once the event that brought it is over (HandOffToInputBox, queued).
   // Moving the focus inside the event would have the input method commit
   // what it still holds to this window again, inside the commit being typed.
-  struct DeferredKey {
-    int key = 0;
-    Qt::KeyboardModifiers modifiers;
-    QString text;
-  };
+  // Any input that comes before the queued call has the hand-over done
+  // first, so that it finds the box as it would had the program kept up.
   struct InputBoxHandOff {
     bool queued = false;
     bool fill = false;   // the box's text is replaced by `text`; else `text` goes at its caret
     std::string text;    // CP932
-    std::vector<DeferredKey> keys;  // keys without text that came after it, for the box
   };
   void QueueHandOffToInputBox();
   void HandOffToInputBox();
   void AddToInputBox(const std::string& bytes);
+  // Whether typed text waits for its hand-over, outside the typing of the
+  // commit that queued it.
+  bool HandOffPending() const;
+  // Hands that text on before the input `e` that came after it (a key, a
+  // click); true when `e` was sent on to the widget that has the focus now.
+  bool HandOffBefore(QEvent* e);
   InputBoxHandOff handOff_;
   bool handingOff_ = false;  // the focus is on its way to the input box
   int commitDepth_ = 0;      // input-method commits being typed

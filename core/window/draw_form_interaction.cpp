@@ -496,6 +496,7 @@ void TDrawForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
 
 void TDrawForm::mousePressEvent(QMouseEvent* e) {
   lastModifiers_ = e->modifiers();
+  HandOffBefore(e);
   const QPoint p = e->position().toPoint();
   FormMouseDown(e->button(), p.x(), p.y(), e->modifiers());
 }

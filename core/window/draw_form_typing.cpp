@@ -1,5 +1,5 @@
 // Typing into the drawing window: keys and an input method's text go on
-// into the command input box.
+// into the command input box in the order they came.
 #include "core/window/draw_form.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/ui/cp932_typed_text.h"
@@ -10,7 +10,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
-#include <algorithm>
+#include <memory>
 
 void TDrawForm::FormKeyPress(std::uint8_t ch) { TypeByte(ch); }
 
@@ -36,6 +36,8 @@ bool TDrawForm::TypeByte(std::uint8_t ch) {
   }
   return false;
 }
+
+// ---- the hand-over to the input box -----------------------------------------
 
 void TDrawForm::QueueHandOffToInputBox() {
   if (handOff_.queued) return;
@@ -68,13 +70,20 @@ void TDrawForm::HandOffToInputBox() {
     if (interactionHost.FocusInputBox) interactionHost.FocusInputBox();
   }
   handingOff_ = false;
-  // Keys that came before the box had the focus (Enter, Backspace) are the
-  // box's now, in their order.
-  for (const DeferredKey& k : h.keys) {
-    QWidget* to = window() ? window()->focusWidget() : nullptr;
-    QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
-    QCoreApplication::sendEvent(to ? to : this, &press);
-  }
+}
+
+bool TDrawForm::HandOffPending() const { return handOff_.queued && commitDepth_ == 0; }
+
+bool TDrawForm::HandOffBefore(QEvent* e) {
+  if (!HandOffPending()) return false;
+  HandOffToInputBox();
+  if (e->type() != QEvent::KeyPress) return false;
+  QWidget* to = QApplication::focusWidget();
+  if (!to || to == this) return false;
+  // Sent, not posted: the shortcuts have it first, then the widget.
+  const std::unique_ptr<QEvent> again(e->clone());
+  QCoreApplication::sendEvent(to, again.get());
+  return true;
 }
 
 void TDrawForm::TypeCharacters(const QString& text) {
@@ -106,18 +115,23 @@ void TDrawForm::TypeCharacters(const QString& text) {
 
 // ---- Qt events --------------------------------------------------------------
 
+bool TDrawForm::event(QEvent* e) {
+  // A shortcut's key typed after text still on its way to the box (Ctrl+S
+  // after a point) comes as a key, to be sent on after the text.
+  if (e->type() == QEvent::ShortcutOverride && HandOffPending()) {
+    e->accept();
+    return true;
+  }
+  return QWidget::event(e);
+}
+
 void TDrawForm::keyPressEvent(QKeyEvent* e) {
   const jv::TypingScope typing;
   lastModifiers_ = e->modifiers();
-  // Typed text is on its way to the box: a key without text after it (Enter
-  // typed fast) is the box's too, not this window's.
-  if (handOff_.queued) {
-    const QString text = e->text();
-    if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); })) {
-      handOff_.keys.push_back({e->key(), e->modifiers(), text});
-      return;
-    }
-  }
+  // Keys typed faster than the event loop turns (a burst, a busy program)
+  // all come here before the queued hand-over: each after the first goes
+  // where it would have gone had the box had the focus by then.
+  if (HandOffBefore(e)) return;
   FormKeyDown(e->key(), e->modifiers());
   TypeCharacters(e->text());
 }
