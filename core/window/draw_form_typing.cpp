@@ -1,5 +1,6 @@
 // Typing into the drawing window: keys and an input method's text go on
-// into the command input box in the order they came.
+// into the command input box in the order they came, and the word the
+// input method is composing shows in that box as it is typed.
 #include "core/window/draw_form.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/ui/cp932_typed_text.h"
@@ -9,6 +10,7 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include <memory>
 
@@ -58,6 +60,8 @@ void TDrawForm::HandOffToInputBox() {
   // A composition the input method still holds here is committed now, while
   // this window has the focus: it joins the text the box gets.
   if (QGuiApplication::focusObject() == this) QGuiApplication::inputMethod()->commit();
+  composing_ = false;
+  HideComposition();
   InputBoxHandOff h = std::move(handOff_);
   handOff_ = {};
   // A commit delivered while the focus moves (the input method hands over
@@ -113,6 +117,52 @@ void TDrawForm::TypeCharacters(const QString& text) {
   jv::SayTypedCharactersReplaced(replaced);
 }
 
+// ---- the word being composed ------------------------------------------------
+
+QLineEdit* TDrawForm::CompositionBox() const {
+  if (!interactionHost.InputBoxLine) return nullptr;
+  const bool toBox = handOff_.queued || handingOff_ || jv::TypedTextGoesToInputBox(input.InputFlags);
+  return toBox ? interactionHost.InputBoxLine() : nullptr;
+}
+
+void TDrawForm::ShowComposition(const QInputMethodEvent& e) {
+  const QString& word = e.preeditString();
+  composing_ = !word.isEmpty();
+  QLineEdit* box = composing_ ? CompositionBox() : nullptr;
+  if (!box) return HideComposition();
+  // The first character typed here replaces what the box holds (the key
+  // rule's fill); the word that will be that character does so as it
+  // begins. After text already on its way the word follows it.
+  if (!composedIn_ && !handOff_.queued) box->selectAll();
+  composedIn_ = box;
+  QInputMethodEvent shown(word, e.attributes());
+  QCoreApplication::sendEvent(box, &shown);
+  // The choices follow the box's caret.
+  if (QGuiApplication::focusObject() == this)
+    QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);
+}
+
+void TDrawForm::HideComposition() {
+  QLineEdit* box = composedIn_;
+  composedIn_ = nullptr;
+  if (!box) return;
+  QInputMethodEvent none;
+  QCoreApplication::sendEvent(box, &none);
+}
+
+void TDrawForm::DropComposition() {
+  // The input method forgets the word: committed later it would be typed
+  // into whatever step comes then. One that commits what it holds as it is
+  // reset has that text dropped with it.
+  if (composing_ && QGuiApplication::focusObject() == this) {
+    dropping_ = true;
+    QGuiApplication::inputMethod()->reset();
+    dropping_ = false;
+  }
+  composing_ = false;
+  HideComposition();
+}
+
 // ---- Qt events --------------------------------------------------------------
 
 bool TDrawForm::event(QEvent* e) {
@@ -138,15 +188,37 @@ void TDrawForm::keyPressEvent(QKeyEvent* e) {
 
 void TDrawForm::inputMethodEvent(QInputMethodEvent* e) {
   e->accept();
+  if (dropping_) return;
   const QString commit = e->commitString();
-  if (commit.isEmpty()) return;
+  if (commit.isEmpty()) return ShowComposition(*e);
+  composing_ = false;
+  HideComposition();
   // A commit inside the typing of a commit comes from a focus moved by what
   // that typing did (a command's box): the input method hands over the text
   // it still holds, the very text being typed. Typed again, it would be
   // typed twice, or without end.
-  if (commitDepth_ > 0) return;
-  const jv::TypingScope typing;
-  ++commitDepth_;
-  TypeCharacters(commit);
-  --commitDepth_;
+  if (commitDepth_ == 0) {
+    const jv::TypingScope typing;
+    ++commitDepth_;
+    TypeCharacters(commit);
+    --commitDepth_;
+  }
+  if (!e->preeditString().isEmpty()) ShowComposition(*e);
+}
+
+QVariant TDrawForm::inputMethodQuery(Qt::InputMethodQuery query) const {
+  // Where the box takes what is typed here, the input method's choices open
+  // at the box's caret, as when typing in the box itself.
+  QLineEdit* box = CompositionBox();
+  if (!box || !box->isVisible()) return QWidget::inputMethodQuery(query);
+  switch (query) {
+    case Qt::ImCursorRectangle:
+    case Qt::ImAnchorRectangle:
+    case Qt::ImInputItemClipRectangle: {
+      const QRect r = box->inputMethodQuery(query).toRect();
+      return QRect(mapFromGlobal(box->mapToGlobal(r.topLeft())), r.size());
+    }
+    case Qt::ImFont: return box->inputMethodQuery(query);
+    default: return QWidget::inputMethodQuery(query);
+  }
 }
