@@ -97,6 +97,7 @@ void ConnectInteraction(TMainForm& main, TDrawForm& draw) {
   h.FocusInputBox = [m] {
     if (m->InputComboBox) m->InputComboBox->setFocus();
   };
+  h.InputBoxLine = [m] { return m->InputComboBox ? m->InputComboBox->lineEdit() : nullptr; };
   h.RepeatOffered = [m] {
     const QToolButton* b = m->CommandButton(QStringLiteral("RepeatButton"));
     return b && !b->text().isEmpty();

@@ -56,6 +56,10 @@ bool PrintableByte(std::uint8_t b) { return (b >= 0x20 && b <= 0x7E) || (b >= 0x
 
 }  // namespace
 
+bool TypedTextGoesToInputBox(int inputFlags) {
+  return !(inputFlags & kInputYesNo) && (inputFlags & (kInputValue | kInputCoordinates | kInputText));
+}
+
 KeyPressResult KeyPressRule(KeyPressState& s, std::uint8_t ch) {
   const std::uint8_t lead = s.LeadByte;
   s.LeadByte = 0;
@@ -77,7 +81,7 @@ KeyPressResult KeyPressRule(KeyPressState& s, std::uint8_t ch) {
     return {};
   }
   if (character == " " && s.RepeatOffered) return {KeyPressResult::RepeatValue, kEventTyped, {}};
-  if (s.InputFlags & (kInputValue | kInputCoordinates | kInputText))
+  if (TypedTextGoesToInputBox(s.InputFlags))
     return {KeyPressResult::FillInputBox, 0, character == " " ? std::string() : character};
   return {};
 }

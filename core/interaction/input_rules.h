@@ -68,5 +68,9 @@ struct KeyPressState {
   std::uint8_t LeadByte = 0;  // the first byte of a double-byte character, waiting for its second
 };
 KeyPressResult KeyPressRule(KeyPressState& s, std::uint8_t ch);
+// Whether text typed into the drawing window at a step of these flags goes
+// on into the input box (a value, a point or a text), as the key rule sends
+// it; a yes-or-no step takes keys of its own.
+bool TypedTextGoesToInputBox(int inputFlags);
 
 }  // namespace jv

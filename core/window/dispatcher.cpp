@@ -43,6 +43,8 @@ void Call(const F& hook, A... args) {
 
 void TDrawForm::ExecuteCommand(int event) {
   if (!hasFocus()) setFocus();
+  // A word still being composed was typed for the step it began at.
+  if (commandDepth_ == 0) DropComposition();
   jv::CommandHost* host = jv::MainWindowHost;
   if (event < 0) {
     Call(hooks.ClearHighlight);

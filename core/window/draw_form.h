@@ -5,6 +5,7 @@
 // Declarations only. Each subsystem adds its members in its own block below
 // and defines them in its own folder (draw_form_<subsystem>.cpp), so that
 // blocks grow side by side without touching each other.
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
@@ -44,6 +45,7 @@
 
 #include <filesystem>
 
+class QLineEdit;
 class TCADPanel;
 namespace jv::dwg {
 struct EngineImportResult;
@@ -221,6 +223,8 @@ class TDrawForm : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+  bool event(QEvent* event) override;
 
  private:
   void InstallInteractionHooks();
@@ -231,23 +235,36 @@ class TDrawForm : public QWidget {
   // once the event that brought it is over (HandOffToInputBox, queued).
   // Moving the focus inside the event would have the input method commit
   // what it still holds to this window again, inside the commit being typed.
-  struct DeferredKey {
-    int key = 0;
-    Qt::KeyboardModifiers modifiers;
-    QString text;
-  };
+  // Any input that comes before the queued call has the hand-over done
+  // first, so that it finds the box as it would had the program kept up.
   struct InputBoxHandOff {
     bool queued = false;
     bool fill = false;   // the box's text is replaced by `text`; else `text` goes at its caret
     std::string text;    // CP932
-    std::vector<DeferredKey> keys;  // keys without text that came after it, for the box
   };
   void QueueHandOffToInputBox();
   void HandOffToInputBox();
   void AddToInputBox(const std::string& bytes);
+  // Whether typed text waits for its hand-over, outside the typing of the
+  // commit that queued it.
+  bool HandOffPending() const;
+  // Hands that text on before the input `e` that came after it (a key, a
+  // click); true when `e` was sent on to the widget that has the focus now.
+  bool HandOffBefore(QEvent* e);
   InputBoxHandOff handOff_;
   bool handingOff_ = false;  // the focus is on its way to the input box
   int commitDepth_ = 0;      // input-method commits being typed
+  // The word the input method is composing here (`composing_`): shown in the
+  // input box when the box will take it (`composedIn_`), and dropped when a
+  // step is taken by other means than typing it (a pick, a command button),
+  // so that it never turns up in a later step.
+  QLineEdit* CompositionBox() const;
+  void ShowComposition(const QInputMethodEvent& e);
+  void HideComposition();
+  void DropComposition();
+  bool composing_ = false;
+  bool dropping_ = false;
+  QPointer<QLineEdit> composedIn_;
   void RunPreview(const std::function<void()>& call);
   void RunPreview(void (jv::RubberBand::*routine)(double, double, int), double x, double y, int flags);
   jv::PickScope MakePickScope(jv::ExpansionTarget& target);

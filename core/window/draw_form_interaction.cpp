@@ -1,6 +1,7 @@
 // The drawing window's feel: cursor tracking, picking and snapping, mouse and
-// keys, rubber bands and candidate figures. The rules live in
-// core/interaction; these members hold the window's state around them.
+// keys, rubber bands and candidate figures (typed text: draw_form_typing.cpp).
+// The rules live in core/interaction; these members hold the window's state
+// around them.
 #include "core/window/program_cursors.h"
 #include "core/display/marks.h"
 #include "core/geometry/geometry_helpers.h"
@@ -9,19 +10,11 @@
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
 #include "geometry/base/file_numbers.h"
-#include "platform/text/cp932_qt.h"
-#include "platform/ui/cp932_typed_text.h"
-#include "platform/ui/error_boxes.h"
 #include "platform/ui/ui_services.h"
 
 #include <QGuiApplication>
-#include <QInputMethod>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
-
-#include <algorithm>
 
 namespace {
 
@@ -499,102 +492,11 @@ void TDrawForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   }
 }
 
-void TDrawForm::FormKeyPress(std::uint8_t ch) { TypeByte(ch); }
-
-bool TDrawForm::TypeByte(std::uint8_t ch) {
-  keyState_.InputFlags = input.InputFlags;
-  keyState_.RepeatOffered = interactionHost.RepeatOffered && interactionHost.RepeatOffered();
-  const jv::KeyPressResult r = jv::KeyPressRule(keyState_, ch);
-  switch (r.What) {
-    case jv::KeyPressResult::Event: ExecuteCommand(r.EventCode); break;
-    case jv::KeyPressResult::RepeatValue:
-      input.TypedValue = interactionHost.RepeatValue ? interactionHost.RepeatValue() : 0;
-      ExecuteCommand(jv::kEventTyped);
-      break;
-    case jv::KeyPressResult::FillInputBox:
-      handOff_.fill = true;
-      handOff_.text = r.Text;
-      QueueHandOffToInputBox();
-      return true;
-    case jv::KeyPressResult::FocusInputBox:
-      QueueHandOffToInputBox();
-      return true;
-    case jv::KeyPressResult::Nothing: break;
-  }
-  return false;
-}
-
-void TDrawForm::QueueHandOffToInputBox() {
-  if (handOff_.queued) return;
-  handOff_.queued = true;
-  QMetaObject::invokeMethod(this, &TDrawForm::HandOffToInputBox, Qt::QueuedConnection);
-}
-
-void TDrawForm::AddToInputBox(const std::string& bytes) {
-  if (handOff_.queued)
-    handOff_.text += bytes;
-  else if (interactionHost.AddToInputBox)
-    interactionHost.AddToInputBox(bytes);
-}
-
-void TDrawForm::HandOffToInputBox() {
-  if (!handOff_.queued) return;
-  handingOff_ = true;
-  // A composition the input method still holds here is committed now, while
-  // this window has the focus: it joins the text the box gets.
-  if (QGuiApplication::focusObject() == this) QGuiApplication::inputMethod()->commit();
-  InputBoxHandOff h = std::move(handOff_);
-  handOff_ = {};
-  // A commit delivered while the focus moves (the input method hands over
-  // what it holds to the window losing the focus) is added at the box's
-  // caret once.
-  if (h.fill) {
-    if (interactionHost.TypeIntoInputBox) interactionHost.TypeIntoInputBox(h.text);
-  } else {
-    if (!h.text.empty() && interactionHost.AddToInputBox) interactionHost.AddToInputBox(h.text);
-    if (interactionHost.FocusInputBox) interactionHost.FocusInputBox();
-  }
-  handingOff_ = false;
-  // Keys that came before the box had the focus (Enter, Backspace) are the
-  // box's now, in their order.
-  for (const DeferredKey& k : h.keys) {
-    QWidget* to = window() ? window()->focusWidget() : nullptr;
-    QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
-    QCoreApplication::sendEvent(to ? to : this, &press);
-  }
-}
-
-void TDrawForm::TypeCharacters(const QString& text) {
-  // The box takes the text: the rest is typed there.
-  bool inBox = handOff_.queued || handingOff_;
-  std::size_t replaced = 0;
-  for (qsizetype i = 0; i < text.size();) {
-    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-    const QString character = text.mid(i, n);
-    i += n;
-    // Backspace, Escape, Enter and the other keys without a picture act as
-    // keys (FormKeyDown); they type nothing.
-    if (!QChar::isPrint(character.toUcs4().value(0))) continue;
-    // The drawing's texts cannot hold a character CP932 lacks: it is typed
-    // as "?", and the keys after it go on where they went.
-    const std::optional<std::string> held = jv::Cp932FromQString(character);
-    const std::string bytes = held.value_or("?");
-    bool typed = inBox;
-    if (inBox) {
-      AddToInputBox(bytes);
-    } else {
-      for (const char b : bytes) typed = TypeByte(std::uint8_t(b)) || typed;
-      inBox = typed;
-    }
-    if (!held && typed) ++replaced;
-  }
-  jv::SayTypedCharactersReplaced(replaced);
-}
-
 // ---- Qt events --------------------------------------------------------------
 
 void TDrawForm::mousePressEvent(QMouseEvent* e) {
   lastModifiers_ = e->modifiers();
+  HandOffBefore(e);
   const QPoint p = e->position().toPoint();
   FormMouseDown(e->button(), p.x(), p.y(), e->modifiers());
 }
@@ -608,34 +510,3 @@ void TDrawForm::mouseMoveEvent(QMouseEvent* e) {
 void TDrawForm::mouseReleaseEvent(QMouseEvent*) { FormMouseUp(); }
 
 void TDrawForm::wheelEvent(QWheelEvent* e) { FormMouseWheel(e->angleDelta().y(), e->position().toPoint()); }
-
-void TDrawForm::keyPressEvent(QKeyEvent* e) {
-  const jv::TypingScope typing;
-  lastModifiers_ = e->modifiers();
-  // Typed text is on its way to the box: a key without text after it (Enter
-  // typed fast) is the box's too, not this window's.
-  if (handOff_.queued) {
-    const QString text = e->text();
-    if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); })) {
-      handOff_.keys.push_back({e->key(), e->modifiers(), text});
-      return;
-    }
-  }
-  FormKeyDown(e->key(), e->modifiers());
-  TypeCharacters(e->text());
-}
-
-void TDrawForm::inputMethodEvent(QInputMethodEvent* e) {
-  e->accept();
-  const QString commit = e->commitString();
-  if (commit.isEmpty()) return;
-  // A commit inside the typing of a commit comes from a focus moved by what
-  // that typing did (a command's box): the input method hands over the text
-  // it still holds, the very text being typed. Typed again, it would be
-  // typed twice, or without end.
-  if (commitDepth_ > 0) return;
-  const jv::TypingScope typing;
-  ++commitDepth_;
-  TypeCharacters(commit);
-  --commitDepth_;
-}

@@ -9,6 +9,8 @@
 
 #include "core/interaction/object_snap.h"
 
+class QLineEdit;
+
 namespace jv {
 
 struct InteractionHost {
@@ -21,6 +23,9 @@ struct InteractionHost {
   std::function<void(const std::string& text)> TypeIntoInputBox;
   std::function<void(const std::string& text)> AddToInputBox;
   std::function<void()> FocusInputBox;
+  // The input box's line: a word the input method composes in the drawing
+  // window shows there, and its choices open at its caret.
+  std::function<QLineEdit*()> InputBoxLine;
   std::function<bool()> RepeatOffered;
   std::function<double()> RepeatValue;
   std::function<void()> ResumeCommand;      // the end of a temporary command

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Japanese typed through a real input method (ibus with its anthy engine in
-# hiragana mode) into the drawing window of the real program under a virtual
-# X server: "buhin", Space converts, Return commits "部品". The program must
-# live on.
-# usage: ibus_typing.sh /path/to/jorvak /path/to/Lang
+# hiragana mode) into the drawing window under a virtual X server.
+# 1. The real program: "buhin", Space converts, Return commits "部品". The
+#    program must live on.
+# 2. The probe, which runs the same windows and prints the drawing: at the
+#    note command's text, "buhin" Space Return Return makes a note of 部品,
+#    once. Then, at the next note's point, "buhin" is left unconverted and
+#    the point picked with the mouse: the word is dropped, so "a" Return
+#    Return makes a note of あ, not ぶひんあ. Typed without the input method
+#    the notes would read "buhin " and "a".
+# usage: ibus_typing.sh /path/to/jorvak /path/to/Lang /path/to/jorvak-probe
 # Needs Debian's ibus, ibus-anthy, dbus-x11 (dbus-run-session), xdotool,
 # xvfb and x11-utils (tools/packages.txt). One missing is named; under CI
 # (CI=true) that fails the test, elsewhere it skips it (status 77).
 set -uo pipefail
 exe=$1
 lang=$2
+probe=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 missing=""
@@ -29,7 +36,8 @@ trap 'fusermount -u -z "$work/xdg/doc" 2>/dev/null; rm -rf "$work" 2>/dev/null |
 
 inner=$(cat <<'INNER'
 set -uo pipefail
-source "$3"
+work=$1 exe=$2 probe=$3
+source "$4"
 ibus-daemon --panel=disable --xim -r -d >/dev/null 2>&1
 for _ in $(seq 1 60); do ibus list-engine 2>/dev/null | grep -q anthy && break; sleep 0.5; done
 # "ibus engine NAME" may say it failed where it did not: the engine in use is
@@ -41,21 +49,35 @@ for _ in $(seq 1 20); do
 done
 [[ "$(ibus engine 2>/dev/null)" == anthy ]] || { echo "the anthy engine did not start"; exit 20; }
 export QT_IM_MODULE=ibus XMODIFIERS=@im=ibus
-JORVAK_HOME=$1/home/ "$2" >"$1/program.out" 2>&1 &
+
+# Into the drawing window (the middle of the main window), then the keys
+# one by one, as a hand types them.
+# The window passes over the first move after a click: the cursor comes
+# from the next pixel.
+click_middle() {
+  read -r w h < <(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+  local x=$((w / 2 + $1)) y=$((h / 2 + $2))
+  xdotool mousemove --window "$id" $((x + 1)) "$y"; sleep 0.2
+  xdotool mousemove --window "$id" "$x" "$y" click 1; sleep 0.5
+}
+convert_buhin() {
+  xdotool type --delay 100 buhin; sleep 0.7
+  xdotool key space; sleep 0.7
+  xdotool key Return; sleep 1
+}
+
+# 1. The real program.
+JORVAK_HOME=$work/home/ "$exe" >"$work/program.out" 2>&1 &
 pid=$!
 wait_for_main_window "$pid"
 sleep 1
-# Into the drawing window (the middle of the main window), then the keys
-# one by one, as a hand types them.
-read -r w h < <(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-xdotool mousemove --window "$id" $((w / 2)) $((h / 2)) click 1; sleep 0.5
-xdotool type --delay 100 buhin; sleep 0.7
-xdotool key space; sleep 0.7
-xdotool key Return; sleep 2
+click_middle 0 0
+convert_buhin
+sleep 1
 if ! kill -0 "$pid" 2>/dev/null; then
   wait "$pid"
   echo "jorvak ended while typing, status $?"
-  cat "$1/program.out"
+  cat "$work/program.out"
   exit 12
 fi
 # The click placed a point: an end would ask to save it. The program is
@@ -63,17 +85,48 @@ fi
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null
 echo "alive after the commit"
+
+# 2. The probe: a note's point given by the script, its text typed.
+printf 'command 6000\nclick 10 10\nanswer ok\nserve\n' >"$work/note.probe"
+QT_QPA_PLATFORM=xcb "$probe" --home "$work/probe/" --listen --log --dump \
+  "$work/note.probe" >"$work/probe.out" 2>&1 &
+pid=$!
+wait_for_main_window "$pid"
+for _ in $(seq 1 100); do grep -q '^serving' "$work/probe.out" && break; sleep 0.2; done
+xdotool windowfocus --sync "$id"; sleep 1
+convert_buhin
+xdotool key Return; sleep 1
+# The next note: the word left unconverted, the point picked.
+xdotool type --delay 100 buhin; sleep 0.7
+click_middle 60 40
+xdotool type --delay 100 a; sleep 0.7
+xdotool key Return; sleep 0.7
+xdotool key Return; sleep 1
+kill -TERM "$pid"
+for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+kill -0 "$pid" 2>/dev/null && { echo "the probe did not end on SIGTERM"; kill -KILL "$pid"; }
+wait "$pid"
+rc=$?
+notes=$(grep -o '^element [0-9]* type=32 .* text1="[^"]*"' "$work/probe.out" | sed 's/.*text1=//')
+expected=$(printf '"部品"\n"あ"')
+if [[ $rc -ne 0 || "$notes" != "$expected" ]]; then
+  echo "the notes typed through the input method are not 部品 and あ (probe status $rc):"
+  cat "$work/probe.out"
+  exit 13
+fi
+echo "the notes read 部品 and あ"
 INNER
 )
 
-mkdir -p "$work/home" "$work/xdg" "$work/user"
+mkdir -p "$work/home" "$work/probe" "$work/xdg" "$work/user"
 chmod 700 "$work/xdg"
 cp -r "$lang" "$work/home/Lang"
+cp -r "$lang" "$work/probe/Lang"
 # The engine runs on the system's python3; the input mode is hiragana.
 export PATH=/usr/bin:/bin:/usr/sbin:/sbin:$PATH
 export XDG_RUNTIME_DIR=$work/xdg HOME=$work/user GSETTINGS_BACKEND=keyfile
 gsettings set org.freedesktop.ibus.engine.anthy.common input-mode 0
 timeout 150 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" \
-  dbus-run-session -- bash -c "$inner" inner "$work" "$exe" "$here/main_window.sh"
+  dbus-run-session -- bash -c "$inner" inner "$work" "$exe" "$probe" "$here/main_window.sh"
 rc=$?
 [[ $rc -eq 0 ]] || { echo "ibus typing failed ($rc)"; exit 1; }

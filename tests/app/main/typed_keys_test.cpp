@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <functional>
@@ -426,6 +428,110 @@ INSTANTIATE_TEST_SUITE_P(
         ImeRow{"keys_before_the_box_has_the_focus", 6000, 1,
                {{ImeStep::Key, "M"}, {ImeStep::Key, "6"}, {ImeStep::Key, "\n"}}, "", "M6"}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// ---- the drawing window: the word being composed ---------------------------
+
+// What the box shows of a composition: the word the last input-method event
+// it got holds.
+class CompositionShown : public QObject {
+ public:
+  explicit CompositionShown(QObject* box) { box->installEventFilter(this); }
+  QString word;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::InputMethod) word = static_cast<QInputMethodEvent*>(e)->preeditString();
+    return false;
+  }
+};
+
+struct ComposeRow {
+  const char* name;
+  int command;
+  int clicks;
+  const char* held;                // the box's text before, UTF-8
+  std::vector<const char*> words;  // the composition as it grows, UTF-8
+  const char* committed;           // UTF-8
+  bool inBox;                      // the step takes what is typed: the word shows in the box
+  const char* box;                 // the box's text after the commit, UTF-8
+};
+void PrintTo(const ComposeRow& row, std::ostream* os) { *os << row.name; }
+
+class ComposedInTheDrawingWindow : public TypedKeys, public testing::WithParamInterface<ComposeRow> {
+ protected:
+  QLineEdit* Box() { return main_->InputComboBox->lineEdit(); }
+  // Where an input method opens its choices: the caret the focus object
+  // gives, on the screen, as ibus asks for it.
+  QRect ChoicesAt() {
+    const QRect r = QGuiApplication::inputMethod()->cursorRectangle().toRect();
+    return QRect(DrawForm->window()->windowHandle()->mapToGlobal(r.topLeft()), r.size());
+  }
+  QRect BoxCaret() {
+    const QRect r = Box()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    return QRect(Box()->mapToGlobal(r.topLeft()), r.size());
+  }
+};
+
+TEST_P(ComposedInTheDrawingWindow, ShowsInTheBoxWithTheChoicesAtItsCaret) {
+  const ComposeRow& row = GetParam();
+  PressCommand(row.command);
+  for (int i = 0; i < row.clicks; ++i) ClickDrawing(i);
+  ASSERT_TRUE(jv_test::WaitForFocus(DrawForm));
+  main_->InputComboBox->setEditText(QString::fromUtf8(row.held));
+  CompositionShown shown(Box());
+  InputMethodLikeIbus ime;
+  for (const char* word : row.words) {
+    ime.Compose(QString::fromUtf8(word));
+    EXPECT_EQ(shown.word, row.inBox ? QString::fromUtf8(word) : QString()) << word;
+    if (!row.inBox) continue;
+    // The first character typed in the drawing window replaces what the
+    // box holds: the word does so as it begins.
+    EXPECT_EQ(Box()->text(), QString()) << word;
+    EXPECT_EQ(ChoicesAt(), BoxCaret()) << word;
+  }
+  EXPECT_EQ(QApplication::focusWidget(), DrawForm) << "the drawing window keeps the focus while composing";
+  ime.Commit(QString::fromUtf8(row.committed));
+  QApplication::processEvents();
+  EXPECT_EQ(shown.word, QString());
+  EXPECT_EQ(main_->InputComboBox->currentText(), QString::fromUtf8(row.box));
+  EXPECT_EQ(ime.nested, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InputMethod, ComposedInTheDrawingWindow,
+    testing::Values(
+        // "buhin", Space: the word as typed, then as converted
+        ComposeRow{"note_text", 6000, 1, "",
+                   {"\xE3\x81\xB6", "\xE3\x81\xB6\xE3\x81\xB2\xE3\x82\x93", "\xE9\x83\xA8\xE5\x93\x81"},
+                   "\xE9\x83\xA8\xE5\x93\x81", true, "\xE9\x83\xA8\xE5\x93\x81"},
+        // full-width digits for the line's second end
+        ComposeRow{"line_end", 2000, 1, "", {"\xEF\xBC\x91", "\xEF\xBC\x91\xEF\xBC\x90"},
+                   "\xEF\xBC\x91\xEF\xBC\x90", true, "\xEF\xBC\x91\xEF\xBC\x90"},
+        // a text left in the box from before gives way to the word
+        ComposeRow{"over_what_the_box_held", 6000, 1, "abc", {"\xE3\x81\xB6"}, "\xE3\x81\xB6", true,
+                   "\xE3\x81\xB6"},
+        // the delete's pick takes nothing typed: no box shows the word
+        ComposeRow{"step_taking_nothing_typed", 7070, 0, "", {"\xE3\x81\xB6"}, "\xE3\x81\xB6", false, ""}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// A word the user leaves unconverted to pick with the mouse belonged to the
+// step it was typed at: it leaves the box, and the input method is told to
+// drop it, so that it never turns up in the box of the step after.
+TEST_F(TypedKeys, WordLeftBehindAtAPickLeavesTheBox) {
+  PressCommand(2000);
+  ClickDrawing(0);
+  ASSERT_TRUE(jv_test::WaitForFocus(DrawForm));
+  QLineEdit* box = main_->InputComboBox->lineEdit();
+  CompositionShown shown(box);
+  InputMethodLikeIbus ime;
+  ime.Compose(QString::fromUtf8("\xE3\x81\xB6\xE3\x81\xB2\xE3\x82\x93"));
+  ASSERT_EQ(shown.word, QString::fromUtf8("\xE3\x81\xB6\xE3\x81\xB2\xE3\x82\x93"));
+  ClickDrawing(1);
+  ASSERT_EQ(D().Elements.size(), 1u) << "the pick ends the line";
+  EXPECT_EQ(shown.word, QString());
+  EXPECT_EQ(box->text(), QString());
+  EXPECT_EQ(QApplication::focusWidget(), DrawForm);
+}
 
 // ---- the dialogs' buttons -------------------------------------------------
 
