@@ -57,8 +57,9 @@ class PrimitiveBuffer {
   int DrawBufCount = 0;
   bool Dropped = false;
   // What the buffer holds only stands in for figures that could not be read
-  // (a symbol whose file is missing): a mark for the window, to be seen,
-  // picked and trapped, never written or printed as the element's figures.
+  // (a symbol whose file is missing) or that show nothing (one whose file
+  // holds no figure): a mark for the window, to be seen, picked and
+  // trapped, never written or printed as the element's figures.
   bool MarkOnly = false;
 
   // Emptying keeps the records; every append overwrites all their fields.

@@ -6,6 +6,7 @@
 #include "core/files/figure_file.h"
 #include "core/geometry/geometry_helpers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -112,6 +113,14 @@ void ExpandSymbol(ExpansionTarget& t, const std::filesystem::path& symbolFolder,
       }
       default: break;
     }
+  }
+  // A file that gives nothing to see (no figure, or empty texts only) would
+  // leave a symbol that can be neither seen, picked nor deleted: it is
+  // marked as one whose file is missing, and, as that, written as nothing.
+  const auto used = t.Buffer.Used();
+  if (std::all_of(used.begin(), used.end(), [](const tgDrawBuf& r) { return r.Kind == kPrimText && r.Text.empty(); })) {
+    t.Buffer.Clear();
+    AppendMissingMark(t, x, y, angle, fileName);
   }
 }
 

@@ -14,9 +14,10 @@ namespace jv {
 // and scaled to the placement; a negative scale mirrors them first
 // (MirroredFigure). `fileName` is the name stored in the drawing
 // (CP932); it is looked up inside `symbolFolder` only, ignoring letter
-// case (ResolveStoredName). A symbol not found, or whose file is no symbol
-// file, gets a mark in their place: a frame holding `fileName` at the
-// insertion point, and the buffer's MarkOnly set. The pen's line type and
+// case (ResolveStoredName). A symbol not found, whose file is no symbol
+// file or whose figures give nothing to see, gets a mark in their place: a
+// frame holding `fileName` at the insertion point, and the buffer's
+// MarkOnly set. The pen's line type and
 // width (and colour, unless `keepColour` or a display colour holds it) are
 // left as those of the last figure.
 void ExpandSymbol(ExpansionTarget& t, const std::filesystem::path& symbolFolder, double x, double y, double angle,

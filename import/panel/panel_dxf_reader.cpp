@@ -17,6 +17,7 @@
 #include "core/files/dxf_caret_codes.h"
 #include "core/files/dxf_export_marks.h"
 #include "core/files/dxf_spaces.h"
+#include "core/files/dxf_text_justification.h"
 #include "core/files/imported_layer_names.h"
 #include "core/model/note_text_metrics.h"
 #include "geometry/base/block_placement.h"
@@ -710,7 +711,7 @@ class PanelDxfReader {
       if (points.back() == points.front()) points.pop_back();
       panel_.AddSpline(points, (flags & 1) != 0, lineType_, width_, colour_, layer_);
     } else if (name == "TEXT" || name == "ATTRIB") {
-      StartText();
+      StartText(name);
       // An attribute is part of its insert: in its space, said with it.
       const GroupEnd end = Groups([&](int c) { return TextGroup(c, name); });
       if (name == "ATTRIB" && afterInsert_) paper_ = insertPaper_;
@@ -842,9 +843,12 @@ class PanelDxfReader {
     return true;
   }
 
-  void StartText() {
+  void StartText(std::string_view kind) {
     rotation_ = 0;
     widthFactor_ = 1;
+    across_ = upDown_ = 0;
+    upDownGroup_ = kind == "ATTRIB" ? 74 : 73;  // an attribute's 73 is its field length
+    secondGiven_ = false;
     attribFlags_ = 0;
     embedded_ = false;
     multiLine_.clear();
@@ -875,7 +879,16 @@ class PanelDxfReader {
       rotation_ = NextReal() * kRadPerDeg;
       return true;
     }
-    return Style(code, kLayer | kColour) || Corner(code, 1) || Real(code, 40, height_) ||
+    if (code == 72) {
+      across_ = NextInt();
+      return true;
+    }
+    if (code == upDownGroup_) {
+      upDown_ = NextInt();
+      return true;
+    }
+    if (code == 11 || code == 21) secondGiven_ = true;
+    return Style(code, kLayer | kColour) || Corner(code, 2) || Real(code, 40, height_) ||
            Real(code, 41, widthFactor_) || Normal(code);
   }
 
@@ -905,17 +918,27 @@ class PanelDxfReader {
     return {down * std::sin(rotation_), -down * std::cos(rotation_)};
   }
   // Each line of the text just read, placed with the point groups moved to
-  // its own place.
+  // its own place: each line justified on its own by its length as drawn.
   template <class PlaceLine>
   void EachTextLine(PlaceLine&& place) {
-    const double x = x_[0], y = y_[0], z = z_[0];
+    const double first[2] = {x_[0], y_[0]}, second[2] = {x_[1], y_[1]}, z = z_[0];
+    const double height = height_, widthFactor = widthFactor_;
     const std::vector<std::string> lines = TextLines();
+    const bool justified = secondGiven_ && (across_ != jv::kDxfLeft || upDown_ != jv::kDxfBaseline);
     for (size_t k = 0; k < lines.size(); ++k) {
+      height_ = height, widthFactor_ = widthFactor;
       const auto [dx, dy] = LineStep(k);
-      x_[0] = x + dx, y_[0] = y + dy, z_[0] = z;
+      const double length = justified ? jv::NoteLengthOfDxfText(jv::DxfTextRuleOf(kind_, widthFactor, lines[k]),
+                                                                height, widthFactor, lines[k])
+                                      : 0;
+      const jv::DxfTextRun run = jv::JustifiedDxfText(across_, upDown_, first, secondGiven_ ? second : nullptr,
+                                                      rotation_, height, widthFactor, length);
+      x_[0] = run.x + dx, y_[0] = run.y + dy, z_[0] = z;
+      height_ = run.height, widthFactor_ = run.widthFactor;
       CornersOutOfPlane(1);
       place(lines[k]);
     }
+    height_ = height, widthFactor_ = widthFactor;
   }
 
   // The boundary points of a hatch: the 10/20 pairs after the first (the
@@ -1270,7 +1293,7 @@ class PanelDxfReader {
           CurveOnEdge("ARC", true);
       }
     } else if (name == "TEXT" || name == "ATTRIB") {
-      StartText();
+      StartText(name);
       if (Groups([&](int c) { return TextGroup(c, name); }) == GroupEnd::Zero && Shown()) {
         Resolve();
         EachTextLine([&](const std::string& line) {
@@ -1576,6 +1599,9 @@ class PanelDxfReader {
   double elevation_ = 0;    // of the polyline being read
   double radius_ = 0, start_ = 0, end_ = 0, ratio_ = 0;
   double rotation_ = 0, height_ = 0, widthFactor_ = 1;
+  int across_ = 0, upDown_ = 0;  // the justification of the text being read
+  int upDownGroup_ = 73;         // the group that gives it up and down
+  bool secondGiven_ = false;     // it names the point it is justified on
   int attribFlags_ = 0;  // group 70 of the ATTRIB being read
   std::string text_;
   bool embedded_ = false;  // the groups read now are those of the object embedded after 101

@@ -73,8 +73,7 @@ struct DamageRow {
   std::string entity;
   const char* kind;  // named as left out
   // The DXF-read item's reader does not read the damaged group (it keeps no
-  // hatch pattern, reads no text alignment): it reads the file as sound and
-  // gives this many elements.
+  // hatch pattern): it reads the file as sound and gives this many elements.
   size_t unreadByPanel = 0;
   // ... and names these as not brought in (it has no element for a hatch).
   const char* panelLeftOut = "";
@@ -105,10 +104,9 @@ const DamageRow kDamage[] = {
     // Its ends read as 0 made a line of no length, dropped without a word.
     {"line_ends_nan", "0\nLINE\n8\n0\n10\nnan\n20\nnan\n11\nnan\n21\nnan\n", "LINE"},
     // Integer groups: read as 0, the text was kept left-aligned and the
-    // panel's reader stopped at the line. The panel reads no alignment.
-    {"text_alignment_72_nan", "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n2.5\n1\nABC\n72\nnan\n11\n5\n21\n0\n", "TEXT", 2},
-    {"text_alignment_73_1e309", "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n2.5\n1\nABC\n73\n1e309\n11\n5\n21\n0\n", "TEXT",
-     2},
+    // panel's reader stopped at the line.
+    {"text_alignment_72_nan", "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n2.5\n1\nABC\n72\nnan\n11\n5\n21\n0\n", "TEXT"},
+    {"text_alignment_73_1e309", "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n2.5\n1\nABC\n73\n1e309\n11\n5\n21\n0\n", "TEXT"},
     {"line_colour_nan", "0\nLINE\n8\n0\n62\nnan\n10\n0\n20\n0\n11\n5\n21\n5\n", "LINE"},
     {"circle_colour_plus_inf", "0\nCIRCLE\n8\n0\n62\n+inf\n10\n0\n20\n0\n40\n3\n", "CIRCLE"},
     {"lwpolyline_flags_minus_inf", "0\nLWPOLYLINE\n8\n0\n90\n2\n70\n-inf\n10\n0\n20\n0\n10\n10\n20\n0\n", "LWPOLYLINE"},

@@ -184,7 +184,9 @@ TEST(ProbeDwgImport, ScriptedEntitiesOfEveryVersion) {
       " type=1 .* geom=6.000000,8.000000,7.000000,7.000000 ",
       // Texts become the notes whose capitals stand where the texts' do:
       // size = height / 0.65, the point 0.23 of the size down the text's up.
-      " type=32 .* geom=1.000000,3.775262,0.000000,0.977123 .*text1=\"FOO\"",
+      // FOO is aligned from (1, 4) to (3, 4): its note, 1.5 sizes long as
+      // drawn, spans the 2 between them.
+      " type=32 .* geom=1.000000,3.693333,0.000000,1.333333 .*text1=\"FOO\"",
       " type=32 .* geom=9.061288,4.964615,1.047198,0.307692 .*text1=\"ATTR1\"",
   };
   const std::vector<std::string> face = {

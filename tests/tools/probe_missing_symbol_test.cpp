@@ -1,8 +1,9 @@
-// A symbol whose file is missing, driven through the real windows. It was
-// drawn not at all, so it could be neither seen, picked nor trapped: only
-// cutting its whole layer removed it. It stands as its name in a frame at
-// its insertion point, picked, trapped, moved and deleted as any element,
-// and still left out of the DXF export, which names it.
+// A symbol whose file is missing, or whose file holds no figure, driven
+// through the real windows. It was drawn not at all, so it could be neither
+// seen, picked nor trapped: only cutting its whole layer removed it. It
+// stands as its name in a frame at its insertion point, picked, trapped,
+// moved and deleted as any element, and still left out of the DXF export,
+// which names a missing one.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -11,6 +12,8 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "core/files/drawing_file.h"
 #include "core/model/drawing.h"
@@ -35,12 +38,26 @@ using jv::test::DxfEntities;
 
 const std::string kKigou = "\x8B\x4C\x8D\x86";  // 記号
 
+// How the program folder holds the placed symbol's file.
+struct FileRow {
+  const char* name;
+  bool empty;  // a symbol file of no figure; else none at all
+};
+void PrintTo(const FileRow& row, std::ostream* os) { *os << row.name; }
+const FileRow kFiles[] = {{"missing", false}, {"empty", true}};
+
 // A page of scale 1 holding a line (element 0) far from a symbol (element
-// 1) placed at (100, 100) whose file the program folder lacks. Its mark is
-// 2.5 mm high: its frame runs from (99.5, 99.5) to past (103, 103).
+// 1) placed at (100, 100) whose file the program folder lacks, or holds
+// with no figure. Its mark is 2.5 mm high: its frame runs from
+// (99.5, 99.5) to past (103, 103).
 class MissingSymbol : public testing::Test {
  protected:
   void SetUp() override { probe_home::WriteHomeWithLineSymbol(home, "other.jvs", 10); }
+  void Hold(const FileRow& file) {
+    if (!file.empty) return;
+    const auto bytes = jv::FigureFileBytes(jv::FigureFileKind::Symbol, std::vector<jv::Figure>{});
+    home.Write("SYMBOL/記号.jvs", std::string(bytes.begin(), bytes.end()));
+  }
   std::string Drawing() {
     jv::Drawing d;
     jv::NewDrawing(d, "gone.jv1", jv::ModelSettings{});
@@ -78,10 +95,11 @@ const EditRow kEdits[] = {
     {"moved", "command 4010\nclick 99.5 101\nclick 60 70\n", false, "geom=60.000000,70.000000,"},
 };
 
-class MissingSymbolEdits : public MissingSymbol, public testing::WithParamInterface<EditRow> {};
+class MissingSymbolEdits : public MissingSymbol, public testing::WithParamInterface<std::tuple<EditRow, FileRow>> {};
 
 TEST_P(MissingSymbolEdits, TakeItAsAnyElement) {
-  const EditRow& row = GetParam();
+  const auto& [row, file] = GetParam();
+  Hold(file);
   const ProbeOutput r = Run(row.script);
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(LinesStartingWith(r.out, "beep").empty()) << r.out;
@@ -93,8 +111,12 @@ TEST_P(MissingSymbolEdits, TakeItAsAnyElement) {
   EXPECT_NE(elements[1].find(row.symbolGeom), std::string::npos) << elements[1];
 }
 
-INSTANTIATE_TEST_SUITE_P(Probe, MissingSymbolEdits, testing::ValuesIn(kEdits),
-                         [](const testing::TestParamInfo<EditRow>& i) { return std::string(i.param.name); });
+// The rows of a missing file keep their names of before.
+INSTANTIATE_TEST_SUITE_P(Probe, MissingSymbolEdits,
+                         testing::Combine(testing::ValuesIn(kEdits), testing::ValuesIn(kFiles)), [](const auto& i) {
+                           const bool empty = std::get<1>(i.param).empty;
+                           return std::string(std::get<0>(i.param).name) + (empty ? "_empty_file" : "");
+                         });
 
 // Ink in the window's image inside the box (pixels).
 bool InkIn(const QImage& image, int left, int top, int right, int bottom) {
@@ -105,9 +127,13 @@ bool InkIn(const QImage& image, int left, int top, int right, int bottom) {
   return false;
 }
 
-// Seen where it stands, named once at the open and once at the export,
-// and written into the DXF file as nothing: the line alone goes out.
-TEST_F(MissingSymbol, IsSeenButNotExported) {
+class SeenSymbol : public MissingSymbol, public testing::WithParamInterface<FileRow> {};
+
+// Seen where it stands and written into the DXF file as nothing: the line
+// alone goes out. A missing one is named once at the open and once at the
+// export; an empty one is found, and there is nothing to say.
+TEST_P(SeenSymbol, IsSeenButNotExported) {
+  Hold(GetParam());
   // (100, 100) at the window's centre, about 3.6 pixels a millimetre.
   const ProbeOutput r = Run("view 1 100 100\n", "--png " + Shell(temp.File("w.png")) + " --dxf " +
                                                     Shell(temp.File("out.dxf")));
@@ -123,9 +149,12 @@ TEST_F(MissingSymbol, IsSeenButNotExported) {
   EXPECT_EQ(CountEntities(entities, "LINE"), 1);
   EXPECT_EQ(CountEntities(entities, "TEXT"), 0);
   const auto messages = probe_test::WholeMessages(r.out);
-  ASSERT_EQ(messages.size(), 2u) << r.out;
+  ASSERT_EQ(messages.size(), GetParam().empty ? 0u : 2u) << r.out;
   for (const std::string& m : messages)
     EXPECT_NE(m.find(probe_open::Text(jv::kSymbolsNotFound) + "\n記号.jvs"), std::string::npos) << m;
 }
+
+INSTANTIATE_TEST_SUITE_P(Probe, SeenSymbol, testing::ValuesIn(kFiles),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace probe_missing_symbol

@@ -300,19 +300,6 @@ const std::string& DrawingLayerName(Walk& w, const TcdDXFLayer* Layer) {
   return names->Of(LayerName(Layer));
 }
 
-// How a text becomes a note. The runs of a multi-line text (or of a TEXT
-// drawn through one) are one text: they go by the rule its whole text
-// calls for, so that it lands as a TEXT of the same height does.
-jv::DxfTextRule TextRuleOf(Walk& w, const TcdDXFText& t, const std::string& value) {
-  const auto* owner = t.MTextChild ? As<TcdDXFMText>(w.params.Insert) : nullptr;
-  if (!owner || !owner->Block) return jv::DxfTextRuleOf(ExportKindOf(w), t.WidthFactor, value);
-  if (owner != w.runsOwner) {
-    w.runsOwner = owner;
-    w.runsOwnerFullWidth = owner->RunsHoldFullWidth();
-  }
-  return jv::DxfTextRuleByFullWidth(ExportKindOf(w), t.WidthFactor, w.runsOwnerFullWidth);
-}
-
 // An entity's colour index and line type code.
 struct EntityPen {
   int colour = 0;
@@ -474,8 +461,8 @@ void ConvertShape(Walk& w, const WalkedClass& k, TcdDXFEntity* e, EntityPen enti
       return;
     }
     const jv::TextPlace note =
-        jv::NoteOfDxfText(TextRuleOf(w, *t, value), at.X, at.Y, placed.angle, t->Height * placed.heightScale,
-                          jv::WidthFactorThrough(placed, t->WidthFactor));
+        jv::NoteOfDxfText(NoteRuleOf(*t, ExportKindOf(w), value), at.X, at.Y, placed.angle,
+                          t->Height * placed.heightScale, jv::WidthFactorThrough(placed, t->WidthFactor));
     const jv::PlanePoint from =
         jv::NoteStart(placed, {note.X, note.Y}, note.Height * jv::NoteTextLength(value));
     jv::AddTextElement(d, w.target.rules, ci, from.x, from.y, placed.angle, note.Height, value, "", 0);

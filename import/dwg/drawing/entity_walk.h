@@ -92,10 +92,6 @@ struct EntityWalk {
   bool colourKnown = false;
   uint32_t lastColour = 0;
   int lastColourIndex = 0;
-  // The multi-line text whose runs were walked last, and whether its
-  // whole text holds full-width characters.
-  const void* runsOwner = nullptr;
-  bool runsOwnerFullWidth = false;
   // The multi-line text whose runs were last found standing on edge: it is
   // named once, not once a run.
   const void* edgeOnOwner = nullptr;

@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/files/dxf_export_marks.h"
 #include "import/dwg/fonts/font_streams.h"
 #include "import/dwg/model/entity.h"
 #include "import/dwg/model/layouts.h"
@@ -540,6 +542,9 @@ class TcdDXFText : public TcdDXFCustomVertex {
   uint8_t VAlign = 0;
   bool IsTrueType = false;
   std::u16string UnicodeText;
+  // A run of a multi-line text whose runs hold a full-width character:
+  // its note takes the size of its cell, as every run of that text does.
+  bool RunsFullWidth = false;
 
  private:
   // One code of a multi-line value; true ends the run.
@@ -578,6 +583,16 @@ class TcdDXFAttdef : public TcdDXFText {
 // drawing as the signs they stand for, and a diameter sign that a
 // multi-line text's run wrote in the symbol font.
 std::string NoteValueOf(const TcdDXFText& T);
+
+// The rule by which a text of a file of `Kind` becomes a note, `Value`
+// being the note's value: a run of a multi-line text goes by the rule of
+// the whole text.
+jv::DxfTextRule NoteRuleOf(const TcdDXFText& T, jv::DxfExportKind Kind, std::string_view Value);
+
+// The length along its direction of the note a text becomes: the one
+// measure of an imported text's width, by which multi-line texts wrap and
+// every text is aligned (right, centre) and boxed.
+double NoteLengthOf(const TcdDXFText& T, jv::DxfExportKind Kind);
 
 // An insert of a private block of single-line texts made from the
 // formatted value.

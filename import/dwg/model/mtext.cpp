@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <optional>
 
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
@@ -54,9 +55,7 @@ class TcdDXFMText::Layout {
   // The length of the note the child's run is drawn as, by the rule the
   // whole text's notes take (their size).
   double Drawn(const TcdDXFText& T) const {
-    const jv::DxfExportKind kind = conv_ ? conv_->ExportKind : jv::DxfExportKind::Foreign;
-    return jv::NoteLengthOfDxfText(jv::DxfTextRuleByFullWidth(kind, T.WidthFactor, full_width_), T.Height,
-                                   T.WidthFactor, NoteValueOf(T));
+    return NoteLengthOf(T, conv_ ? conv_->ExportKind : jv::DxfExportKind::Foreign);
   }
   static double Right(const TcdDXFText& T) { return IsBadRect(T.Box) ? T.Point2.X : T.Box.Right; }
 
@@ -93,6 +92,7 @@ class TcdDXFMText::Layout {
 std::unique_ptr<TcdDXFText> TcdDXFMText::Layout::NewChild(const TcdParagraphState& Previous) {
   auto c = std::make_unique<TcdDXFText>();
   c->MTextChild = true;
+  c->RunsFullWidth = full_width_;
   c->Converter = conv_;
   c->SetStyle(m_.Style);
   if (m_.Style) c->WidthFactor = m_.Style->WidthFactor;
@@ -436,17 +436,29 @@ void TcdDXFMText::AssignEntity(TcdDXFEntity* Source) {
 }
 
 void TcdDXFMText::AdjustChildren() {
-  if (ReferenceWidth <= 0) return;
   const bool half = Attachment == 2 || Attachment == 5 || Attachment == 8;
   const bool full = Attachment == 3 || Attachment == 6 || Attachment == 9;
   if (!half && !full) return;
   const auto& kids = own_block_->Entities;
+  // Where each line ends, from its column's left.
+  const auto lineEnd = [&](size_t l) -> std::optional<double> {
+    const size_t to = l + 1 < line_starts_.size() ? line_starts_[l + 1] : kids.size();
+    auto* last = As<TcdDXFText>(kids[to - 1].get());
+    if (!last || IsBadRect(last->Box)) return std::nullopt;
+    return last->Box.Right - (l < line_lefts_.size() ? line_lefts_[l] : 0);
+  };
+  // The lines are aligned inside the reference width, or the widest line
+  // where one passes it or the text has none: the text is placed by that
+  // width, so that every line of it stands at its attachment point.
+  double width = ReferenceWidth;
+  for (size_t l = 0; l < line_starts_.size(); ++l) width = std::max(width, lineEnd(l).value_or(width));
+  if (!(width > 0)) return;
   for (size_t l = 0; l < line_starts_.size(); ++l) {
     const size_t from = line_starts_[l];
     const size_t to = l + 1 < line_starts_.size() ? line_starts_[l + 1] : kids.size();
-    auto* last = As<TcdDXFText>(kids[to - 1].get());
-    if (!last || IsBadRect(last->Box)) continue;
-    double s = ReferenceWidth - (last->Box.Right - (l < line_lefts_.size() ? line_lefts_[l] : 0));
+    const std::optional<double> end = lineEnd(l);
+    if (!end) continue;
+    double s = width - *end;
     if (half) s /= 2;
     if (s < 0) continue;
     for (size_t i = from; i < to; ++i) {
@@ -477,18 +489,23 @@ void TcdDXFMText::Loaded(TcdDXFConverter* Converter) {
   line_starts_.clear();
   line_lefts_.clear();
   if (!value.empty()) {
-    // Runs are wrapped by the size of their notes, which is the larger
-    // where any run holds a full-width character: a text found to hold one
-    // is wrapped again at that size.
+    // Runs are wrapped and set side by side by the size of their notes,
+    // which is the larger where any run holds a full-width character: a
+    // text found to hold one is wrapped again at that size, and one that
+    // does not wrap has its runs set out at it.
     Layout layout(*this, Converter, false);
     layout.Build(value);
-    if (ReferenceWidth > 0 && RunsHoldFullWidth()) {
+    const bool fullWidth = RunsHoldFullWidth();
+    if (fullWidth && ReferenceWidth > 0) {
       block.Entities.clear();
       block.AddCount = 0;
       Layout full(*this, Converter, true);
       full.Build(value);
       full.Lines();
     } else {
+      if (fullWidth)
+        for (const auto& e : block.Entities)
+          if (auto* run = As<TcdDXFText>(e.get())) run->RunsFullWidth = true;
       layout.Lines();
     }
     AdjustChildren();

@@ -140,6 +140,7 @@ void TcdDXFText::AssignEntity(TcdDXFEntity* Source) {
   HAlign = src->HAlign;
   Height = src->Height;
   MTextChild = src->MTextChild;
+  RunsFullWidth = src->RunsFullWidth;
   Matrix = src->Matrix;
   Oblique = src->Oblique;
   Point2 = src->Point2;
@@ -192,11 +193,16 @@ void TcdDXFText::Expand(double W, double B, double H, const TFPoint& Signs) {
     base = Point;
     const TFPoint v{Point2.X - Point.X, Point2.Y - Point.Y, 0};
     const double f = std::hypot(v.X, v.Y) / W;
+    // An import draws the text as a note, which grows with its height
+    // alone: an aligned one keeps its width factor and takes the height
+    // that makes its length, width factor and all, span the points.
+    const bool note = Converter && Converter->ImportMode == TcdImportMode::imImport && HAlign == 3;
     if (HAlign == 3) {
-      Height *= f;
-      B *= f;
+      const double g = note && WidthFactor > 1e-6 ? f / WidthFactor : f;
+      Height *= g;
+      B *= g;
     }
-    WidthFactor = ToSingle(WidthFactor * f);
+    if (!note) WidthFactor = ToSingle(WidthFactor * f);
     if (HAlign == 5 && VAlign == 0) {
       if (v.X != 0 && v.Y != 0)
         Rotation = static_cast<float>(Degree(std::atan2(v.Y, v.X)));
@@ -386,7 +392,14 @@ void TcdDXFText::MeasureTrueType(TcdDXFConverter* Converter) {
   Matrix = MatXMat(Matrix, StdMat({k * WidthFactor, k, 1}, {0, 0, 0}));
   // The run is boxed once and taken through both matrices.
   TcdGlyphBox run;
-  Box = set->RunBoxW(Text, wide, run) ? TcdTextGlyph::RunBoxThrough(run, Matrix) : BadRect();
+  const bool measured = set->RunBoxW(Text, wide, run);
+  if (measured && import && k * WidthFactor != 0) {
+    // An import draws the text as a note: the run is as long as the note
+    // from its start, so that it is aligned, wrapped and boxed as drawn.
+    run.Left = 0;
+    run.Right = static_cast<float>(NoteLengthOf(*this, Converter->ExportKind) / (k * WidthFactor));
+  }
+  Box = measured ? TcdTextGlyph::RunBoxThrough(run, Matrix) : BadRect();
   if (IsBadRect(Box)) return;
   double w = Box.Right - Box.Left;
   if (std::fabs(WidthFactor) > 1e-6) w /= WidthFactor;
@@ -410,6 +423,16 @@ std::string NoteValueOf(const TcdDXFText& T) {
   ReplaceAll(s, "%%p", "\x81\x7D");
   ReplaceAll(s, "%%%", "%");
   return s;
+}
+
+jv::DxfTextRule NoteRuleOf(const TcdDXFText& T, jv::DxfExportKind Kind, std::string_view Value) {
+  if (T.MTextChild) return jv::DxfTextRuleByFullWidth(Kind, T.WidthFactor, T.RunsFullWidth);
+  return jv::DxfTextRuleOf(Kind, T.WidthFactor, Value);
+}
+
+double NoteLengthOf(const TcdDXFText& T, jv::DxfExportKind Kind) {
+  const std::string value = NoteValueOf(T);
+  return jv::NoteLengthOfDxfText(NoteRuleOf(T, Kind, value), T.Height, T.WidthFactor, value);
 }
 
 // --- attribute definitions ---

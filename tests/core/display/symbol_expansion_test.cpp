@@ -250,6 +250,34 @@ TEST_F(Symbols, WrongMagicStandsAsItsMarkToo) {
   EXPECT_EQ(InkCount(image), 0);
 }
 
+// A sound file that gives nothing to see drew nothing, and nothing could
+// pick or delete its symbol: it stands as the same mark.
+struct EmptyCase {
+  const char* name;
+  Bytes file;
+};
+const EmptyCase kEmpty[] = {
+    {"no_figure", SymbolHead()},
+    // a text without a character draws nothing
+    {"empty_text", [] {
+       Bytes b = SymbolHead();
+       return Record(b, jv::kFigureText, 3, 0, 1, {0, 0, 0, 2.5});
+     }()},
+};
+
+struct EmptySymbols : SymbolFixture, testing::WithParamInterface<EmptyCase> {};
+
+TEST_P(EmptySymbols, StandAsTheirNameInAFrame) {
+  Write("e.jvs", GetParam().file);
+  Expand("e.jvs", 0, 0, 0, 1);
+  ASSERT_EQ(buffer->DrawBufCount, 5);
+  EXPECT_EQ(buffer->DrawBuf[4].Text, "e.jvs");
+  EXPECT_TRUE(buffer->MarkOnly);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, EmptySymbols, testing::ValuesIn(kEmpty),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 // The file is read at every expansion: once it is back, the symbol is
 // drawn from it again, as its figures and no mark.
 TEST_F(Symbols, SymbolWhoseFileIsBackIsDrawnAgain) {

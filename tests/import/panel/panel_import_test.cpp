@@ -429,10 +429,13 @@ TEST_F(ReferenceDxf, Sample2000) {
     } else if (e.Type == jv::kNote) {
       ++texts;
       EXPECT_EQ(d().Strings.at(e.Text1), "Jen teksto simpla, cxu ne?");
-      // Capitals 5 tall standing on (0, 220): the note of size 5 / 0.65
-      // whose cell reaches 0.23 of it below them.
-      EXPECT_NEAR(e.R(0), 0, 1e-9);
-      EXPECT_NEAR(e.R(1), 220 - 0.23 * 5 / 0.65, 1e-9);
+      // Capitals 5 tall, middle-centred (72 = 4) on their point 11, which
+      // lies (59.583..., 1.666...) from point 10 at (0, 220): the note of
+      // size 5 / 0.65, 100 long as drawn (26 bytes), starts 50 left of it,
+      // the capitals' middle on it, its cell reaching 0.23 of it below them.
+      const double along = 9.264596078552017 + 50.31873725478131, up = 136.3624257905797 - 134.695759123913;
+      EXPECT_NEAR(e.R(0), along - 50, 1e-9);
+      EXPECT_NEAR(e.R(1), 220 + up - 2.5 - 0.23 * 5 / 0.65, 1e-9);
       EXPECT_NEAR(e.R(3), 5 / 0.65, 1e-9);
     }
   }
