@@ -117,14 +117,25 @@ PocketFigure PocketFigureAtPick(const Drawing& d, int element, double x, double 
   }
   // Line by line under the pick, then among the lines: where two figures
   // share the side picked, the pick's side tells them apart.
-  std::vector<int> lines;
+  // A loop that touches or crosses itself is followed only where it is
+  // all there is, so that the pick is refused where it crosses.
+  std::vector<const ClosedFigure*> figures;
   for (const ClosedFigure& f : found.figures)
-    if (std::ranges::find(lines, f.first) == lines.end()) lines.push_back(f.first);
+    if (!f.touchesItself) figures.push_back(&f);
+  if (figures.empty()) {
+    if (found.figures.size() > 1) return out;  // ask
+    out.way = PocketFigure::Way::Follow;
+    out.route = found.figures.front().Route();
+    return out;
+  }
+  std::vector<int> lines;
+  for (const ClosedFigure* f : figures)
+    if (std::ranges::find(lines, f->first) == lines.end()) lines.push_back(f->first);
   std::vector<const ClosedFigure*> chosen;
   for (const int line : lines) {
     std::vector<Ranked> through;
-    for (const ClosedFigure& f : found.figures)
-      if (f.first == line) through.push_back({&f, role == PocketFigureRole::Island && Collected(f, collected)});
+    for (const ClosedFigure* f : figures)
+      if (f->first == line) through.push_back({f, role == PocketFigureRole::Island && Collected(*f, collected)});
     const Choice c = ForLine(through, role);
     if (c.tie || !c.figure) return out;  // ask
     if (std::ranges::none_of(chosen, [&](const ClosedFigure* f) { return SameShape(*f, *c.figure); }))

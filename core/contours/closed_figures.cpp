@@ -286,11 +286,17 @@ class FigureSearch {
       at = forward ? e.to : e.from;
     }
     const EntryBoxIndex index(f.entries);
-    if (TouchesItself(f.entries, index)) return;
-    f.area = std::fabs(HeldArea(f.entries));
-    f.holdsPick = side_ && InsideWalls(f.entries, x_, y_);
     f.edges = path;
     std::ranges::sort(f.edges);
+    // Kept, but judged no further: a command refuses such a loop where it
+    // crosses itself, if it is all there is.
+    f.touchesItself = TouchesItself(f.entries, index);
+    if (f.touchesItself) {
+      out.figures.push_back(std::move(f));
+      return;
+    }
+    f.area = std::fabs(HeldArea(f.entries));
+    f.holdsPick = side_ && InsideWalls(f.entries, x_, y_);
     Judge(f, index);
     if (judging_ > kMostJudging) out.complete = false;
     out.figures.push_back(std::move(f));

@@ -26,6 +26,10 @@ struct ClosedFigure {
   bool crossed = false;
   // A line, arc or circle of the layer lies (partly) inside it.
   bool holdsLines = false;
+  // It touches or crosses itself, or runs back along itself, away from
+  // where each entry meets the next: no figure, but all a pick of a bow
+  // tie finds (the other measures are not taken).
+  bool touchesItself = false;
   // The loop's edges, a line drawn twice counting once: two figures with
   // the same are one.
   std::vector<int> edges;
@@ -40,10 +44,9 @@ struct FiguresAtPick {
   bool complete = true;
 };
 
-// Every closed figure through the elements under the pick at (x, y): the
+// Every closed loop through the elements under the pick at (x, y): the
 // lines and arcs of the picked element's page and layer that lie as near
-// the pick as the picked one (within the tolerance). Loops that touch or
-// cross themselves, or run back along themselves, are no figures.
+// the pick as the picked one (within the tolerance).
 FiguresAtPick ClosedFiguresAtPick(const Drawing& d, int element, double x, double y, double tolerance);
 
 }  // namespace jv

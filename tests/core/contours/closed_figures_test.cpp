@@ -89,6 +89,7 @@ struct FigureCase {
   int picked;
   Pt pick;
   std::vector<Found> figures;  // by area
+  int touching = 0;            // loops that touch or cross themselves
 };
 void PrintTo(const FigureCase& c, std::ostream* os) { *os << c.name; }
 
@@ -98,9 +99,10 @@ const FigureCase kCases[] = {
     {"SquaresSideBySideFromInside", SquaresSideBySide, 0, {30, 20.2},
      {{400, true, false, false}, {800, true, false, true}}},
     // the triangles are cut by the other diagonal; the crossing loop of
-    // both diagonals is none
+    // both diagonals touches itself (it is left out here)
     {"BossWithItsDiagonals", BossWithDiagonals, 0, {45, 9.8},
-     {{1000, false, true, true}, {1000, false, true, true}, {2000, false, false, true}}},
+     {{1000, false, true, true}, {1000, false, true, true}, {2000, false, false, true}},
+     1},
     // the U alone holds no line; round it and the lid's bottom, or round
     // both, the loop holds the U's inner walls
     {"UAndItsLid", ULid, 0, {19.8, 40}, {{1000, false, false, false}, {1600, false, false, true},
@@ -108,7 +110,7 @@ const FigureCase kCases[] = {
     // from under the lid's bottom in the U's gap: the lid, or the U's
     // outside with the lid's bottom (the loop round the gap runs back along
     // the lid's bottom, and is none)
-    {"LidFromTheGap", ULid, 8, {40, 59.8}, {{320, false, false, false}, {1600, true, false, true}}},
+    {"LidFromTheGap", ULid, 8, {40, 59.8}, {{320, false, false, false}, {1600, true, false, true}}, 1},
     {"ASideDrawnTwiceIsOneLine", SideDrawnTwice, 4, {5, 0.2}, {{100, true, false, false}}},
     {"OpenChain", Branching, 0, {5, 1}, {}},
     // picked on the larger outline's side where the room stands on it:
@@ -129,7 +131,10 @@ TEST_P(ClosedFigures, FindsEveryLoopThroughThePickAndWhatItHolds) {
   const FiguresAtPick found = ClosedFiguresAtPick(d, c.picked, c.pick.x, c.pick.y, kChainTolerance);
   EXPECT_TRUE(found.complete);
   std::vector<Found> figures;
+  int touching = 0;
   for (const ClosedFigure& f : found.figures) {
+    touching += f.touchesItself;
+    if (f.touchesItself) continue;
     figures.push_back({f.area, f.holdsPick, f.crossed, f.holdsLines});
     // Each runs as the chaining runs it from its first element.
     const tgDrawBase& first = d.Elements[size_t(f.first)];
@@ -149,6 +154,7 @@ TEST_P(ClosedFigures, FindsEveryLoopThroughThePickAndWhatItHolds) {
   std::vector<Found> expected = c.figures;
   std::ranges::stable_sort(expected, {}, &Found::area);
   EXPECT_EQ(figures, expected);
+  EXPECT_EQ(touching, c.touching);
 }
 
 INSTANTIATE_TEST_SUITE_P(Picks, ClosedFigures, testing::ValuesIn(kCases),
