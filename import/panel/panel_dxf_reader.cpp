@@ -919,18 +919,19 @@ class PanelDxfReader {
   }
 
   // The boundary points of a hatch: the 10/20 pairs after the first (the
-  // elevation point) up to group 97.
+  // elevation point, whose Z is the plane's elevation) up to group 97.
   template <class Take>
   GroupEnd Hatch(Take&& take, std::function<void()> at97 = nullptr) {
     bool first = true, stopped = false;
+    double elevation = 0;
     return Groups([&](int c) {
       if (c == 20) {
         y_[0] = NextReal();
         if (first) {
           first = false;
         } else if (!stopped) {
-          // The boundary lies in the hatch's plane.
-          const TDPoint p = plane_.Map(x_[0], y_[0], 0);
+          // The boundary lies in the hatch's plane, at its elevation.
+          const TDPoint p = plane_.Map(x_[0], y_[0], elevation);
           take(p.X, p.Y);
         }
         return true;
@@ -941,7 +942,8 @@ class PanelDxfReader {
         if (at97) at97();
         return true;
       }
-      return Style(c, kType | kLayer | kColour) || Real(c, 10, x_[0]) || Int(c, 72) || Normal(c);
+      return Style(c, kType | kLayer | kColour) || Real(c, 10, x_[0]) || Real(c, 30, elevation) || Int(c, 72) ||
+             Normal(c);
     });
   }
 
