@@ -72,7 +72,7 @@ double DxfToReal(std::string_view s) {
   return read.kind == FileRealKind::Damage ? std::numeric_limits<double>::quiet_NaN() : read.value;
 }
 
-void DxfLineSource::NextLine() {
+void DxfLineSource::ReadLine() {
   ++counter;
   current.clear();
   while (pos_ < len_ || Fill()) {

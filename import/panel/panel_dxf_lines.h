@@ -6,6 +6,8 @@
 #include <istream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct DxfReadStop {
   const char* reason;  // followed by the line number in the result text
@@ -17,10 +19,21 @@ inline constexpr DxfReadStop kDxfSyntaxError{"DXF Syntax Error Line is : "};
 class DxfLineSource {
  public:
   explicit DxfLineSource(std::istream& in) : in_(in) {}
-  bool AtEnd() { return pos_ == len_ && !Fill(); }
+  bool AtEnd() { return givenBack_.empty() && pos_ == len_ && !Fill(); }
   // The next line into `current` (empty at the end of the file); `counter`
   // is the 1-based number of the last line read.
-  void NextLine();
+  void NextLine() {
+    if (givenBack_.empty()) return ReadLine();
+    ++counter;
+    current = std::move(givenBack_.back());
+    givenBack_.pop_back();
+  }
+  // A line read ahead, given back to be read again before those after it:
+  // the last given back comes first.
+  void GiveBack(std::string line) {
+    givenBack_.push_back(std::move(line));
+    --counter;
+  }
 
   std::string current;
   int32_t counter = 0;
@@ -35,7 +48,9 @@ class DxfLineSource {
   }
 
  private:
+  void ReadLine();
   bool Fill();
+  std::vector<std::string> givenBack_;
   std::istream& in_;
   char buffer_[65536];
   size_t pos_ = 0, len_ = 0;

@@ -246,9 +246,11 @@ class PanelDxfReader {
   // stands among the groups.
   template <class F>
   GroupEnd Groups(F&& group) {
+    bool some = false;
     while (!AtEnd()) {
       const int code = NextCode();
       if (code == 0) return damagedValue_ ? GroupEnd::Damaged : GroupEnd::Zero;
+      some = true;
       if (group(code)) continue;
       // No entity reads 67 itself: asked only of the groups passed over.
       if (code == 67 && !inBlocks_)
@@ -256,6 +258,9 @@ class PanelDxfReader {
       else
         NextLine();
     }
+    // The end of the file cut the groups: the entity is not finished, and
+    // is named. A name alone is no kind: the cut is said as such.
+    if (some) cutByEnd_ = true;
     return GroupEnd::File;
   }
 
@@ -320,6 +325,9 @@ class PanelDxfReader {
           if (AfterEndSection() != After::Group) return;
           continue;
         }
+        // A header whose ENDSEC is missing ends where the next section
+        // starts, as the other sections do, or at the end of file.
+        if (src_.current == "SECTION" || ended_) return;
         NextLine();
       } else {
         NextLine();
@@ -416,7 +424,7 @@ class PanelDxfReader {
       plane_ = {};
       paper_ = false;
       z_[0] = z_[1] = z_[2] = z_[3] = 0;
-      damagedValue_ = false;
+      damagedValue_ = cutByEnd_ = false;
       const std::string name = src_.current;
       NoteObjectName(name);
       if (name == "ENDSEC") {
@@ -425,6 +433,10 @@ class PanelDxfReader {
       }
       // A section whose ENDSEC is missing ends where the next one starts.
       if (name == "SECTION") return;
+      if (!blocks && name == "BLOCK") {
+        BlockPassedOver();
+        continue;
+      }
       // The attributes after an insert, up to its SEQEND, are its own.
       if (const std::string_view kind = name; kind != "ATTRIB") afterInsert_ = kind == "INSERT";
       if (!(blocks ? BlockEntity(name) : Entity(name))) Unread(name, blocks);
@@ -432,9 +444,81 @@ class PanelDxfReader {
       // Left out for its damage, named once as the file names it, in the
       // space the read takes. A block keeps its entities, placed from 0
       // where its base point was damaged.
-      if (damagedValue_ && name != "BLOCK" && (blocks || paper_ == takesPaper_)) ++panel_.LeftOut[name];
+      if (damagedValue_ && name != "BLOCK" && (blocks || paper_ == takesPaper_))
+        ++panel_.LeftOut[name];
+      else if (cutByEnd_ && !DxfRecordDrawsNothing(name, blocks, 0) &&
+               (blocks || paper_ == takesPaper_))
+        ++panel_.LeftOut[DxfUnreadKindName(name)];
     }
   }
+
+  // A block written among the entities defines nothing there: passed over
+  // with what it holds, up to its ENDBLK, and named. The entities after it
+  // are the section's. One whose ENDBLK is missing ends where its section
+  // does, or at the next block.
+  void BlockPassedOver() {
+    if (Taken(false)) ++panel_.LeftOut["BLOCK"];
+    NextLine();
+    while (NextZeroValue()) {
+      const std::string name = src_.current;
+      NoteObjectName(name);
+      if (name == "ENDSEC" && StrayClosing(BlockHolds)) {
+        zeroValueHeld_ = true;
+        continue;
+      }
+      if (name == "ENDSEC" || !BlockHolds(name)) {
+        zeroValueHeld_ = true;
+        return;
+      }
+      NextLine();
+      PassedToZero();
+      if (name == "ENDBLK") return;
+    }
+  }
+  // The records a block holds, or its ENDBLK: not what ends its section.
+  static bool BlockHolds(std::string_view name) {
+    return name != "ENDSEC" && name != "SECTION" && name != "BLOCK" && name != "EOF";
+  }
+
+  // At a closing record of a group above (ENDSEC, ENDTAB, ENDBLK) met inside
+  // a block or a polyline's vertices: reads on to the name of the record
+  // after it. Where `ours` takes that name, the closing record was one too
+  // many: true, the name read as the current line. Else all that was read
+  // is given back, the closing record's name current again: it ends what
+  // it closes. A record with more groups than a closing record is written
+  // with, or a name with nothing after it, is none to go by.
+  template <class Ours>
+  bool StrayClosing(Ours&& ours) {
+    constexpr int kMaxClosingGroups = 32;
+    const std::string closing = src_.current;
+    std::vector<std::string> read;
+    bool stray = false;
+    for (int n = 0; n <= kMaxClosingGroups && !AtEnd(); ++n) {
+      NextLine();
+      read.push_back(src_.current);
+      int code = 0;
+      try {
+        code = LineCode();
+      } catch (const DxfReadStop&) {
+        break;  // out of step: the loops that read it say so
+      }
+      if (AtEnd()) break;
+      NextLine();
+      read.push_back(src_.current);
+      if (code == 0) {
+        stray = !AtEnd() && ours(std::string_view(src_.current));
+        break;
+      }
+    }
+    if (stray) return true;
+    while (!read.empty()) {
+      src_.GiveBack(std::move(read.back()));
+      read.pop_back();
+    }
+    src_.current = closing;
+    return false;
+  }
+  static bool ClosesAbove(std::string_view name) { return name == "ENDSEC" || name == "ENDTAB" || name == "ENDBLK"; }
 
   // A record of a kind this reader does not read, passed over. One that
   // draws is named as left out: in ENTITIES by its kind in the space the
@@ -974,11 +1058,18 @@ class PanelDxfReader {
     Resolve();
     std::vector<Vertex> vertices;
     std::vector<jv::MeshFace> faces;
-    // Each turn reads the name of a record (the groups stop at a group 0).
-    while (!AtEnd()) {
-      NextLine();
+    // Each turn reads the name of a record (the groups stop at a group 0),
+    // unless a closing record out of its place read it.
+    bool named = false;
+    while (named || !AtEnd()) {
+      if (!std::exchange(named, false)) NextLine();
       if (src_.current == "VERTEX") {
         PolylineVertex(vertices, faces);
+        continue;
+      }
+      if (ClosesAbove(src_.current) &&
+          StrayClosing([](std::string_view next) { return next == "VERTEX" || next == "SEQEND"; })) {
+        named = true;
         continue;
       }
       if (!damagedValue_ && taken) EmitVertices(vertices, faces, flags, counts, closed, block);
@@ -1562,6 +1653,7 @@ class PanelDxfReader {
   // loop is to read next (NextZeroValue).
   bool zeroValueHeld_ = false;
   bool damagedValue_ = false;  // the entity being read holds a number no drawing has
+  bool cutByEnd_ = false;      // the end of the file cut the groups of the entity being read
   bool inBlocks_ = false;      // the entities read are a block's
   bool paper_ = false;         // the ENTITIES entity being read lies in the paper space (67)
   bool takesPaper_ = false;    // the read takes the paper space, the model holding nothing

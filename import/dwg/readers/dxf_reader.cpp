@@ -170,7 +170,7 @@ enum class RunStep : uint8_t {
 // 66, a second ENDSEC inside the HEADER): a record closes only what it
 // belongs to, so that neither ends the section around it and drops the
 // rest of the drawing.
-RunStep StepOf(RunKind Kind, TcdDXFEntity* Group, std::string_view Name) {
+RunStep PlainStepOf(RunKind Kind, TcdDXFEntity* Group, std::string_view Name) {
   const bool seqend = Name == "SEQEND", endsec = Name == "ENDSEC", endtab = Name == "ENDTAB",
              endblk = Name == "ENDBLK", section = Name == "SECTION";
   switch (Kind) {
@@ -192,12 +192,80 @@ RunStep StepOf(RunKind Kind, TcdDXFEntity* Group, std::string_view Name) {
       if (seqend) return RunStep::Close;
       if (endsec || endtab || endblk || section) return RunStep::Leave;
       // A polyline holds vertices and an insert attributes: anything else
-      // is the next entity, after a run whose SEQEND is missing.
-      if (As<TcdDXFPolyline>(Group) && Name != "VERTEX") return RunStep::Leave;
-      if (As<TcdDXFInsert>(Group) && Name != "ATTRIB") return RunStep::Leave;
-      return RunStep::Read;
+      // is the next entity, after a run whose SEQEND is missing. Group 66
+      // on anything else (a TEXT, a LINE, the flags of a VISUALSTYLE
+      // object) opens no run: what follows is its parent's.
+      if (As<TcdDXFPolyline>(Group)) return Name == "VERTEX" ? RunStep::Read : RunStep::Leave;
+      if (As<TcdDXFInsert>(Group)) return Name == "ATTRIB" ? RunStep::Read : RunStep::Leave;
+      return RunStep::Leave;
   }
   return RunStep::Read;
+}
+
+// The name of the record after the one whose groups start at From, or
+// nothing where the text ends first (a name with nothing after it is cut).
+// Asked only at a closing record out of its place: its few groups are split
+// here, apart from the pairs split ahead.
+std::string_view NextRecordName(const char* From, const char* End) {
+  // More groups than any closing record is written with: no closing record.
+  constexpr int kMaxClosingGroups = 32;
+  TdxfPair pair;
+  const char* p = From;
+  for (int n = 0; n <= kMaxClosingGroups && p < End; ++n, p = pair.End) {
+    SplitDxfPair(p, End, pair);
+    if (!pair.CodeRead) break;
+    if (pair.Code == 0) return pair.End < End ? pair.Value : std::string_view();
+  }
+  return {};
+}
+
+// A closing record of a group above, met inside a block or a run of parts,
+// ends them only where the record after it is none of theirs: followed by
+// another vertex of the polyline, say, or by its SEQEND, it was one too
+// many and is passed over.
+RunStep StepOf(RunKind Kind, TcdDXFEntity* Group, std::string_view Name, const char* After, const char* End) {
+  const RunStep step = PlainStepOf(Kind, Group, Name);
+  if (step != RunStep::Leave || (Kind != RunKind::Parts && Kind != RunKind::Block) ||
+      (Name != "ENDSEC" && Name != "ENDTAB" && Name != "ENDBLK"))
+    return step;
+  const std::string_view next = NextRecordName(After, End);
+  return !next.empty() && next != "EOF" && PlainStepOf(Kind, Group, next) != RunStep::Leave ? RunStep::Stray
+                                                                                             : RunStep::Leave;
+}
+
+// The records that close a run.
+bool ClosingRecord(std::string_view Name) {
+  return Name == "SEQEND" || Name == "ENDSEC" || Name == "ENDTAB" || Name == "ENDBLK" || Name == "EOF";
+}
+
+// The groups that place a record in the world, for the few kinds that
+// nothing after them can move (no extrusion, scale or angle takes their
+// points anywhere): one of them the end of the text cut is kept when
+// these came whole. Any other kind cut may have lost a group that moves
+// it, and is left out.
+struct KeptWhenCut {
+  std::string_view name;
+  std::array<int, 4> groups;
+};
+constexpr KeptWhenCut kKeptWhenCut[] = {{"LINE", {10, 20, 11, 21}}, {"POINT", {10, 20, 10, 20}}};
+
+// Whether the record whose name starts at From, cut by the end of the text
+// at End, holds every group that places it, its last value ended by its
+// line break (else that value may be cut too: 20.0 read as 2).
+bool WholeWhereCut(const char* From, const char* End) {
+  if (From >= End || (End[-1] != '\n' && End[-1] != '\r')) return false;
+  TdxfPair pair;
+  SplitDxfPair(From, End, pair);
+  const auto kept = std::find_if(std::begin(kKeptWhenCut), std::end(kKeptWhenCut),
+                                 [&pair](const KeptWhenCut& k) { return k.name == pair.Value; });
+  if (kept == std::end(kKeptWhenCut)) return false;
+  uint64_t given = 0;
+  for (const char* p = pair.End; p < End; p = pair.End) {
+    SplitDxfPair(p, End, pair);
+    if (!pair.CodeRead) break;
+    if (pair.Code >= 0 && pair.Code < 64) given |= uint64_t{1} << pair.Code;
+  }
+  return std::all_of(kept->groups.begin(), kept->groups.end(), [given](int g) { return (given >> g) & 1; });
 }
 
 // After a closing record only the next group of its kind, or one that
@@ -336,6 +404,14 @@ void TdxfEntity::ReadProps(TdxfReader& R) {
     else
       ReadProperty(R);
   }
+  if (R.TextEnded) [[unlikely]]
+    TakeCut(R);
+}
+
+// A record the end of the text cut is damaged unless what placed it came
+// whole; a closing record has nothing to lose.
+void TdxfEntity::TakeCut(TdxfReader& R) {
+  if (!IsTerminator() && !WholeWhereCut(SrcStart, R.EndPos)) R.damaged_value_ = true;
 }
 
 void TdxfEntity::ReadEntities(TdxfReader& R) {
@@ -348,14 +424,23 @@ void TdxfEntity::ReadEntities(TdxfReader& R) {
   // that follow it.
   TcdDXFEntity* parent = R.open_.size() >= 2 ? R.open_[R.open_.size() - 2] : nullptr;
   const auto* parentSection = As<TcdDXFSection>(parent);
+  // The same holds for a block written among the entities: it ends at its
+  // first ENDBLK, and the entities after it are the section's.
   const bool endsAtFirstClose =
-      kind == RunKind::Table && !(parentSection && parentSection->Name == "TABLES");
+      (kind == RunKind::Table && !(parentSection && parentSection->Name == "TABLES")) ||
+      (kind == RunKind::Block && !(parentSection && parentSection->Name == "BLOCKS"));
   // A closing record of this group met before its last one.
   bool closedEarly = false;
   while (R.Value != "EOF") {
-    // Where the text ends, every open group ends with it.
-    const bool textEnded = R.Current >= R.EndPos;
-    const RunStep step = textEnded ? RunStep::Close : StepOf(kind, Model, R.Value);
+    // Where the text ends, every open group ends with it; so it does after
+    // a record's name with nothing after it. Parts after the cut may be
+    // missing: their entity is damaged.
+    if (R.TextEnded || (R.Current >= R.EndPos && !ClosingRecord(R.Value))) [[unlikely]] {
+      if (kind == RunKind::Parts) R.damaged_value_ = true;
+      if (closedEarly && Model) Model->SetSrcEnd(R.PairStart);
+      break;
+    }
+    const RunStep step = StepOf(kind, Model, R.Value, R.Current, R.EndPos);
     if (step == RunStep::Leave) break;
     const char* stepStart = R.PairStart;
     std::unique_ptr<TdxfEntity> child = R.CreateEntity(R.Value);
@@ -537,13 +622,17 @@ void TdxfReader::Next() {
     ReachedEof = true;
   // Stopped from outside: the converter's position is back at the start
   // (its Pos() is 0).
-  if (const std::vector<char>* source = Converter.Source;
-      !source || !Converter.Position || Converter.Position == source->data())
+  const std::vector<char>* source = Converter.Source;
+  const bool stopped = !source || !Converter.Position || Converter.Position == source->data();
+  // The last pair of a cut text is read as it stands: its value is the
+  // file's. Only past it, or where the read was stopped, does the end
+  // stand in for the closing records.
+  if (!pair.CodeRead || stopped) {
     Current = EndPos;
-  if (Current >= EndPos) {
     Code = 0;
     Value = "SEQEND";
     has_number_ = false;
+    TextEnded = true;
   }
 }
 

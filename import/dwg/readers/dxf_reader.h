@@ -85,6 +85,8 @@ class TdxfEntity {
 
  private:
   [[gnu::cold]] void TakeDamage(TdxfReader& R);
+  // The end of the text ended this record's groups.
+  [[gnu::cold]] void TakeCut(TdxfReader& R);
 };
 
 class TdxfReader {
@@ -128,6 +130,9 @@ class TdxfReader {
   const char* PairStart = nullptr;
   // A pair 0/EOF was read.
   bool ReachedEof = false;
+  // The text has ended (or the read was stopped): from here on every pair
+  // is the 0/SEQEND that ends every open run.
+  bool TextEnded = false;
   // After Load: the text ended, or the read stopped, before its 0/EOF, or
   // it is damaged; the model holds what could be read.
   bool CutShort = false;
