@@ -246,11 +246,9 @@ class PanelDxfReader {
   // stands among the groups.
   template <class F>
   GroupEnd Groups(F&& group) {
-    bool some = false;
     while (!AtEnd()) {
       const int code = NextCode();
       if (code == 0) return damagedValue_ ? GroupEnd::Damaged : GroupEnd::Zero;
-      some = true;
       if (group(code)) continue;
       // No entity reads 67 itself: asked only of the groups passed over.
       if (code == 67 && !inBlocks_)
@@ -259,8 +257,8 @@ class PanelDxfReader {
         NextLine();
     }
     // The end of the file cut the groups: the entity is not finished, and
-    // is named. A name alone is no kind: the cut is said as such.
-    if (some) cutByEnd_ = true;
+    // is named (EntitySection).
+    cutByEnd_ = true;
     return GroupEnd::File;
   }
 
@@ -426,6 +424,7 @@ class PanelDxfReader {
       z_[0] = z_[1] = z_[2] = z_[3] = 0;
       damagedValue_ = cutByEnd_ = false;
       const std::string name = src_.current;
+      const int32_t nameLine = src_.counter;
       NoteObjectName(name);
       if (name == "ENDSEC") {
         if (SectionGoesOn()) continue;
@@ -433,7 +432,7 @@ class PanelDxfReader {
       }
       // A section whose ENDSEC is missing ends where the next one starts.
       if (name == "SECTION") return;
-      if (!blocks && name == "BLOCK") {
+      if (!blocks && std::string_view(name) == "BLOCK") {
         BlockPassedOver();
         continue;
       }
@@ -446,7 +445,8 @@ class PanelDxfReader {
       // where its base point was damaged.
       if (damagedValue_ && name != "BLOCK" && (blocks || paper_ == takesPaper_))
         ++panel_.LeftOut[name];
-      else if (cutByEnd_ && !DxfRecordDrawsNothing(name, blocks, 0) &&
+      // A name alone is no kind: the cut is said as such.
+      else if (cutByEnd_ && src_.counter > nameLine && !DxfRecordDrawsNothing(name, blocks, 0) &&
                (blocks || paper_ == takesPaper_))
         ++panel_.LeftOut[DxfUnreadKindName(name)];
     }

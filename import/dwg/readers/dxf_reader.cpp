@@ -170,7 +170,7 @@ enum class RunStep : uint8_t {
 // 66, a second ENDSEC inside the HEADER): a record closes only what it
 // belongs to, so that neither ends the section around it and drops the
 // rest of the drawing.
-RunStep PlainStepOf(RunKind Kind, TcdDXFEntity* Group, std::string_view Name) {
+[[gnu::always_inline]] inline RunStep PlainStepOf(RunKind Kind, TcdDXFEntity* Group, std::string_view Name) {
   const bool seqend = Name == "SEQEND", endsec = Name == "ENDSEC", endtab = Name == "ENDTAB",
              endblk = Name == "ENDBLK", section = Name == "SECTION";
   switch (Kind) {
@@ -223,14 +223,21 @@ std::string_view NextRecordName(const char* From, const char* End) {
 // ends them only where the record after it is none of theirs: followed by
 // another vertex of the polyline, say, or by its SEQEND, it was one too
 // many and is passed over.
-RunStep StepOf(RunKind Kind, TcdDXFEntity* Group, std::string_view Name, const char* After, const char* End) {
-  const RunStep step = PlainStepOf(Kind, Group, Name);
-  if (step != RunStep::Leave || (Kind != RunKind::Parts && Kind != RunKind::Block) ||
-      (Name != "ENDSEC" && Name != "ENDTAB" && Name != "ENDBLK"))
-    return step;
-  const std::string_view next = NextRecordName(After, End);
+[[gnu::noinline]] RunStep StepAtLeave(RunKind Kind, TcdDXFEntity* Group, const TdxfReader& R) {
+  const std::string_view Name = R.Value;
+  if ((Kind != RunKind::Parts && Kind != RunKind::Block) || (Name != "ENDSEC" && Name != "ENDTAB" && Name != "ENDBLK"))
+    return RunStep::Leave;
+  const std::string_view next = NextRecordName(R.Current, R.EndPos);
   return !next.empty() && next != "EOF" && PlainStepOf(Kind, Group, next) != RunStep::Leave ? RunStep::Stray
                                                                                              : RunStep::Leave;
+}
+
+// Inline: asked of every record read.
+[[gnu::always_inline]] inline RunStep StepOf(RunKind Kind, TcdDXFEntity* Group, const TdxfReader& R) {
+  const RunStep step = PlainStepOf(Kind, Group, R.Value);
+  if (step != RunStep::Leave) [[likely]]
+    return step;
+  return StepAtLeave(Kind, Group, R);
 }
 
 // The records that close a run.
@@ -435,12 +442,12 @@ void TdxfEntity::ReadEntities(TdxfReader& R) {
     // Where the text ends, every open group ends with it; so it does after
     // a record's name with nothing after it. Parts after the cut may be
     // missing: their entity is damaged.
-    if (R.TextEnded || (R.Current >= R.EndPos && !ClosingRecord(R.Value))) [[unlikely]] {
+    if (R.Current >= R.EndPos && (R.TextEnded || !ClosingRecord(R.Value))) [[unlikely]] {
       if (kind == RunKind::Parts) R.damaged_value_ = true;
       if (closedEarly && Model) Model->SetSrcEnd(R.PairStart);
       break;
     }
-    const RunStep step = StepOf(kind, Model, R.Value, R.Current, R.EndPos);
+    const RunStep step = StepOf(kind, Model, R);
     if (step == RunStep::Leave) break;
     const char* stepStart = R.PairStart;
     std::unique_ptr<TdxfEntity> child = R.CreateEntity(R.Value);
@@ -622,18 +629,23 @@ void TdxfReader::Next() {
     ReachedEof = true;
   // Stopped from outside: the converter's position is back at the start
   // (its Pos() is 0).
-  const std::vector<char>* source = Converter.Source;
-  const bool stopped = !source || !Converter.Position || Converter.Position == source->data();
-  // The last pair of a cut text is read as it stands: its value is the
-  // file's. Only past it, or where the read was stopped, does the end
-  // stand in for the closing records.
-  if (!pair.CodeRead || stopped) {
+  if (const std::vector<char>* source = Converter.Source;
+      !source || !Converter.Position || Converter.Position == source->data()) [[unlikely]] {
     Current = EndPos;
-    Code = 0;
-    Value = "SEQEND";
-    has_number_ = false;
-    TextEnded = true;
+    return EndText();
   }
+  // The last pair of a cut text is read as it stands: its value is the
+  // file's. Only past it (no code line was left) does the end stand in for
+  // the closing records.
+  if (Current >= EndPos && !pair.CodeRead) [[unlikely]]
+    EndText();
+}
+
+void TdxfReader::EndText() {
+  Code = 0;
+  Value = "SEQEND";
+  has_number_ = false;
+  TextEnded = true;
 }
 
 // Names (of blocks, table entries and tags: 2; line types 6, styles 7,

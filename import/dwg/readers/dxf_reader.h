@@ -156,6 +156,8 @@ class TdxfReader {
   double NumberOfValue() const;
   // The value of a file in UTF-8 as the reader takes it (Next).
   void TakeUtf8Value();
+  // The 0/SEQEND that stands in for what the text lacks (Next).
+  [[gnu::cold]] void EndText();
   std::vector<TcdDXFEntity*> open_;
   std::string converted_;
   // The number of the value read last, when its group is a number group
