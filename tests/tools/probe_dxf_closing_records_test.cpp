@@ -45,7 +45,6 @@
 namespace probe_dxf_closing_records {
 
 using probe_open::kDxfWays;
-using probe_open::LeftOutSaying;
 using probe_open::OpenDrawing;
 using probe_open::ReadBy;
 using probe_open::Way;
@@ -239,14 +238,8 @@ TEST_P(ClosingRecords, CloseOnlyWhatTheyBelongTo) {
   const bool item = way.way == Way::DxfReadItem;
   EXPECT_EQ(NoteTexts(r.out), item ? row.itemNotes : row.notes);
   // The file is whole: nothing to say but the kinds a road does not read.
-  const std::vector<std::string> messages = probe_test::WholeMessages(r.out);
-  const char* leftOut = item && row.itemLeftOut ? row.itemLeftOut : row.leftOut;
-  if (!leftOut) {
-    EXPECT_TRUE(messages.empty()) << r.out.substr(0, 3000);
-  } else {
-    ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
-    EXPECT_NE(messages[0].find(LeftOutSaying(leftOut)), std::string::npos) << messages[0];
-  }
+  probe_open::ExpectLeftOutSaid(probe_test::WholeMessages(r.out), item && row.itemLeftOut ? row.itemLeftOut : row.leftOut,
+                                r.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Probe, ClosingRecords,
@@ -408,15 +401,12 @@ TEST_P(HatchInTiltedPlane, LiesInsideItsBoundary) {
     EXPECT_TRUE(InsideOutline(corners, g[0], g[1]) && InsideOutline(corners, g[2], g[3])) << e;
   }
   EXPECT_TRUE(outline.empty()) << Listed(outline);
-  const std::vector<std::string> messages = probe_test::WholeMessages(r.out);
-  if (way.way == Way::DxfReadItem) {
+  const bool item = way.way == Way::DxfReadItem;
+  if (item)
     EXPECT_EQ(hatchLines, 0u);
-    ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
-    EXPECT_NE(messages[0].find(LeftOutSaying(row.itemLeftOut)), std::string::npos) << messages[0];
-  } else {
+  else
     EXPECT_GT(hatchLines, 0u);
-    EXPECT_TRUE(messages.empty()) << r.out.substr(0, 3000);
-  }
+  probe_open::ExpectLeftOutSaid(probe_test::WholeMessages(r.out), item ? row.itemLeftOut : nullptr, r.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Probe, HatchInTiltedPlane,

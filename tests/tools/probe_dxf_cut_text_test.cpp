@@ -27,7 +27,6 @@
 namespace probe_dxf_cut_text {
 
 using probe_open::kDxfWays;
-using probe_open::LeftOutSaying;
 using probe_open::OpenDrawing;
 using probe_open::ReadBy;
 using probe_open::Text;
@@ -110,12 +109,7 @@ TEST_P(CutText, MakesNothingUp) {
     EXPECT_NE(others[0].find("DXF Syntax Error Line is : "), std::string::npos) << others[0];
   else
     EXPECT_NE(others[0].find(file + "\n" + Text(jv::read_text::kDamagedPart)), std::string::npos) << others[0];
-  if (const char* named = item ? row.itemLeftOut : row.leftOut; !named) {
-    EXPECT_TRUE(leftOut.empty()) << r.out.substr(0, 3000);
-  } else {
-    ASSERT_EQ(leftOut.size(), 1u) << r.out.substr(0, 3000);
-    EXPECT_NE(leftOut[0].find(LeftOutSaying(named)), std::string::npos) << leftOut[0];
-  }
+  probe_open::ExpectLeftOutSaid(leftOut, item ? row.itemLeftOut : row.leftOut, r.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Probe, CutText, testing::Combine(testing::ValuesIn(kCuts), testing::ValuesIn(kDxfWays)),
