@@ -1082,6 +1082,8 @@ class PanelDxfReader {
       }
       return;
     }
+    // The end of the file cut the run: more vertices may have followed.
+    cutByEnd_ = true;
   }
 
   // One VERTEX record: a point of the path, a face of a polyface mesh (its

@@ -75,9 +75,18 @@ const CutRow kCuts[] = {
     // Its plane (210..230) may have followed.
     {"after_a_circles_radius", "0\nCIRCLE\n8\n0\n10\n50\n20\n0\n40\n5\n", kTwoLines, "CIRCLE 1", kTwoLines,
      "CIRCLE 1"},
+    // The code line of the next record came: the circle's groups are all
+    // it has.
+    {"after_a_circle_and_a_group_zero",
+     "0\nCIRCLE\n8\n0\n10\n50\n20\n0\n40\n5\n0\n",
+     {LineShape(0, 0, 10, 0), LineShape(0, 10, 10, 10), "circle 50.000,0.000 r5.000"},
+     nullptr,
+     {LineShape(0, 0, 10, 0), LineShape(0, 10, 10, 10), "circle 50.000,0.000 r5.000"},
+     nullptr},
     // More vertices, and the closing side from the last of them, may have
     // followed.
     {"inside_a_closed_vertex_run", kClosedRun, kTwoLines, "POLYLINE 1", kTwoLines, "POLYLINE 1"},
+    {"after_a_closed_vertex_runs_vertex", kClosedRun + "0\n", kTwoLines, "POLYLINE 1", kTwoLines, "POLYLINE 1"},
     // Its SEQEND came whole: the polyline is.
     {"after_a_vertex_runs_seqend",
      kClosedRun + "0\nSEQEND\n",

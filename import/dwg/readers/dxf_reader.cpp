@@ -252,27 +252,31 @@ bool ClosingRecord(std::string_view Name) {
 // it, and is left out.
 struct KeptWhenCut {
   std::string_view name;
-  std::array<int, 4> groups;
+  std::array<int, 4> groups;  // 0: none (a group 0 ends a record)
 };
-constexpr KeptWhenCut kKeptWhenCut[] = {{"LINE", {10, 20, 11, 21}}, {"POINT", {10, 20, 10, 20}}};
+constexpr KeptWhenCut kKeptWhenCut[] = {{"LINE", {10, 20, 11, 21}}, {"POINT", {10, 20}}};
 
 // Whether the record whose name starts at From, cut by the end of the text
-// at End, holds every group that places it, its last value ended by its
-// line break (else that value may be cut too: 20.0 read as 2).
+// at End, came whole: its groups ended by the code line of the next group 0
+// (whose name the end cut), or holding every group that places it, its last
+// value ended by its line break (else that value may be cut too: 20.0 read
+// as 2).
 bool WholeWhereCut(const char* From, const char* End) {
-  if (From >= End || (End[-1] != '\n' && End[-1] != '\r')) return false;
   TdxfPair pair;
   SplitDxfPair(From, End, pair);
-  const auto kept = std::find_if(std::begin(kKeptWhenCut), std::end(kKeptWhenCut),
-                                 [&pair](const KeptWhenCut& k) { return k.name == pair.Value; });
-  if (kept == std::end(kKeptWhenCut)) return false;
+  const std::string_view name = pair.Value;
   uint64_t given = 0;
-  for (const char* p = pair.End; p < End; p = pair.End) {
+  const char* p = pair.End;
+  for (; p < End; p = pair.End) {
     SplitDxfPair(p, End, pair);
     if (!pair.CodeRead) break;
     if (pair.Code >= 0 && pair.Code < 64) given |= uint64_t{1} << pair.Code;
   }
-  return std::all_of(kept->groups.begin(), kept->groups.end(), [given](int g) { return (given >> g) & 1; });
+  if (p < End && DxfTrimmedView(std::string_view(p, End - p)) == "0") return true;
+  const auto kept = std::find_if(std::begin(kKeptWhenCut), std::end(kKeptWhenCut),
+                                 [name](const KeptWhenCut& k) { return k.name == name; });
+  if (kept == std::end(kKeptWhenCut) || End <= From || (End[-1] != '\n' && End[-1] != '\r')) return false;
+  return std::all_of(kept->groups.begin(), kept->groups.end(), [given](int g) { return g == 0 || ((given >> g) & 1); });
 }
 
 // After a closing record only the next group of its kind, or one that
