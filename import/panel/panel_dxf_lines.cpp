@@ -72,6 +72,12 @@ double DxfToReal(std::string_view s) {
   return read.kind == FileRealKind::Damage ? std::numeric_limits<double>::quiet_NaN() : read.value;
 }
 
+void DxfLineSource::GiveBack(std::string line) {
+  if (givenBack_.empty()) heldPos_ = std::exchange(pos_, len_);
+  givenBack_.push_back(std::move(line));
+  --counter;
+}
+
 void DxfLineSource::NextLine() {
   ++counter;
   current.clear();
@@ -92,6 +98,14 @@ void DxfLineSource::NextLine() {
 }
 
 bool DxfLineSource::Fill() {
+  // A line given back is whole: it is the line read, and nothing is added
+  // to it (a line is given back only between lines).
+  if (!givenBack_.empty()) {
+    current = std::move(givenBack_.back());
+    givenBack_.pop_back();
+    if (givenBack_.empty()) pos_ = heldPos_;
+    return false;
+  }
   if (in_.bad()) throw kDxfSyntaxError;
   in_.read(buffer_, sizeof buffer_);
   if (in_.bad()) throw kDxfSyntaxError;

@@ -6,6 +6,7 @@
 #include <istream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct DxfReadStop {
   const char* reason;  // followed by the line number in the result text
@@ -17,10 +18,13 @@ inline constexpr DxfReadStop kDxfSyntaxError{"DXF Syntax Error Line is : "};
 class DxfLineSource {
  public:
   explicit DxfLineSource(std::istream& in) : in_(in) {}
-  bool AtEnd() { return pos_ == len_ && !Fill(); }
+  bool AtEnd() { return pos_ == len_ && givenBack_.empty() && !Fill(); }
   // The next line into `current` (empty at the end of the file); `counter`
   // is the 1-based number of the last line read.
   void NextLine();
+  // A line read ahead, given back to be read again before those after it:
+  // the last given back comes first.
+  void GiveBack(std::string line);
 
   std::string current;
   int32_t counter = 0;
@@ -36,6 +40,11 @@ class DxfLineSource {
 
  private:
   bool Fill();
+  // The lines given back. While there are any, the block's unread rest
+  // waits from heldPos_ and the block reads as spent, so that the lines are
+  // taken where a block is filled, off the path of every line read.
+  std::vector<std::string> givenBack_;
+  size_t heldPos_ = 0;
   std::istream& in_;
   char buffer_[65536];
   size_t pos_ = 0, len_ = 0;

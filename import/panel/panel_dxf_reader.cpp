@@ -257,6 +257,9 @@ class PanelDxfReader {
       else
         NextLine();
     }
+    // The end of the file cut the groups: the entity is not finished, and
+    // is named (EntitySection).
+    cutByEnd_ = true;
     return GroupEnd::File;
   }
 
@@ -321,6 +324,9 @@ class PanelDxfReader {
           if (AfterEndSection() != After::Group) return;
           continue;
         }
+        // A header whose ENDSEC is missing ends where the next section
+        // starts, as the other sections do, or at the end of file.
+        if (src_.current == "SECTION" || ended_) return;
         NextLine();
       } else {
         NextLine();
@@ -417,8 +423,9 @@ class PanelDxfReader {
       plane_ = {};
       paper_ = false;
       z_[0] = z_[1] = z_[2] = z_[3] = 0;
-      damagedValue_ = false;
+      damagedValue_ = cutByEnd_ = false;
       const std::string name = src_.current;
+      const int32_t nameLine = src_.counter;
       NoteObjectName(name);
       if (name == "ENDSEC") {
         if (SectionGoesOn()) continue;
@@ -426,6 +433,10 @@ class PanelDxfReader {
       }
       // A section whose ENDSEC is missing ends where the next one starts.
       if (name == "SECTION") return;
+      if (!blocks && std::string_view(name) == "BLOCK") {
+        BlockPassedOver();
+        continue;
+      }
       // The attributes after an insert, up to its SEQEND, are its own.
       if (const std::string_view kind = name; kind != "ATTRIB") afterInsert_ = kind == "INSERT";
       if (!(blocks ? BlockEntity(name) : Entity(name))) Unread(name, blocks);
@@ -433,9 +444,82 @@ class PanelDxfReader {
       // Left out for its damage, named once as the file names it, in the
       // space the read takes. A block keeps its entities, placed from 0
       // where its base point was damaged.
-      if (damagedValue_ && name != "BLOCK" && (blocks || paper_ == takesPaper_)) ++panel_.LeftOut[name];
+      if (damagedValue_ && name != "BLOCK" && (blocks || paper_ == takesPaper_))
+        ++panel_.LeftOut[name];
+      // A name alone is no kind: the cut is said as such.
+      else if (cutByEnd_ && src_.counter > nameLine && !DxfRecordDrawsNothing(name, blocks, 0) &&
+               (blocks || paper_ == takesPaper_))
+        ++panel_.LeftOut[DxfUnreadKindName(name)];
     }
   }
+
+  // A block written among the entities defines nothing there: passed over
+  // with what it holds, up to its ENDBLK, and named. The entities after it
+  // are the section's. One whose ENDBLK is missing ends where its section
+  // does, or at the next block.
+  void BlockPassedOver() {
+    if (Taken(false)) ++panel_.LeftOut["BLOCK"];
+    NextLine();
+    while (NextZeroValue()) {
+      const std::string name = src_.current;
+      NoteObjectName(name);
+      if (name == "ENDSEC" && StrayClosing(BlockHolds)) {
+        zeroValueHeld_ = true;
+        continue;
+      }
+      if (name == "ENDSEC" || !BlockHolds(name)) {
+        zeroValueHeld_ = true;
+        return;
+      }
+      NextLine();
+      PassedToZero();
+      if (name == "ENDBLK") return;
+    }
+  }
+  // The records a block holds, or its ENDBLK: not what ends its section.
+  static bool BlockHolds(std::string_view name) {
+    return name != "ENDSEC" && name != "SECTION" && name != "BLOCK" && name != "EOF";
+  }
+
+  // At a closing record of a group above (ENDSEC, ENDTAB, ENDBLK) met inside
+  // a block or a polyline's vertices: reads on to the name of the record
+  // after it. Where `ours` takes that name, the closing record was one too
+  // many: true, the name read as the current line. Else all that was read
+  // is given back, the closing record's name current again: it ends what
+  // it closes. A record with more groups than a closing record is written
+  // with, or a name with nothing after it, is none to go by.
+  template <class Ours>
+  bool StrayClosing(Ours&& ours) {
+    constexpr int kMaxClosingGroups = 32;
+    const std::string closing = src_.current;
+    std::vector<std::string> read;
+    bool stray = false;
+    for (int n = 0; n <= kMaxClosingGroups && !AtEnd(); ++n) {
+      NextLine();
+      read.push_back(src_.current);
+      int code = 0;
+      try {
+        code = LineCode();
+      } catch (const DxfReadStop&) {
+        break;  // out of step: the loops that read it say so
+      }
+      if (AtEnd()) break;
+      NextLine();
+      read.push_back(src_.current);
+      if (code == 0) {
+        stray = !AtEnd() && ours(std::string_view(src_.current));
+        break;
+      }
+    }
+    if (stray) return true;
+    while (!read.empty()) {
+      src_.GiveBack(std::move(read.back()));
+      read.pop_back();
+    }
+    src_.current = closing;
+    return false;
+  }
+  static bool ClosesAbove(std::string_view name) { return name == "ENDSEC" || name == "ENDTAB" || name == "ENDBLK"; }
 
   // A record of a kind this reader does not read, passed over. One that
   // draws is named as left out: in ENTITIES by its kind in the space the
@@ -942,18 +1026,19 @@ class PanelDxfReader {
   }
 
   // The boundary points of a hatch: the 10/20 pairs after the first (the
-  // elevation point) up to group 97.
+  // elevation point, whose Z is the plane's elevation) up to group 97.
   template <class Take>
   GroupEnd Hatch(Take&& take, std::function<void()> at97 = nullptr) {
     bool first = true, stopped = false;
+    double elevation = 0;
     return Groups([&](int c) {
       if (c == 20) {
         y_[0] = NextReal();
         if (first) {
           first = false;
         } else if (!stopped) {
-          // The boundary lies in the hatch's plane.
-          const TDPoint p = plane_.Map(x_[0], y_[0], 0);
+          // The boundary lies in the hatch's plane, at its elevation.
+          const TDPoint p = plane_.Map(x_[0], y_[0], elevation);
           take(p.X, p.Y);
         }
         return true;
@@ -964,7 +1049,8 @@ class PanelDxfReader {
         if (at97) at97();
         return true;
       }
-      return Style(c, kType | kLayer | kColour) || Real(c, 10, x_[0]) || Int(c, 72) || Normal(c);
+      return Style(c, kType | kLayer | kColour) || Real(c, 10, x_[0]) || Real(c, 30, elevation) || Int(c, 72) ||
+             Normal(c);
     });
   }
 
@@ -995,11 +1081,18 @@ class PanelDxfReader {
     Resolve();
     std::vector<Vertex> vertices;
     std::vector<jv::MeshFace> faces;
-    // Each turn reads the name of a record (the groups stop at a group 0).
-    while (!AtEnd()) {
-      NextLine();
+    // Each turn reads the name of a record (the groups stop at a group 0),
+    // unless a closing record out of its place read it.
+    bool named = false;
+    while (named || !AtEnd()) {
+      if (!std::exchange(named, false)) NextLine();
       if (src_.current == "VERTEX") {
         PolylineVertex(vertices, faces);
+        continue;
+      }
+      if (ClosesAbove(src_.current) &&
+          StrayClosing([](std::string_view next) { return next == "VERTEX" || next == "SEQEND"; })) {
+        named = true;
         continue;
       }
       if (!damagedValue_ && taken) EmitVertices(vertices, faces, flags, counts, closed, block);
@@ -1012,6 +1105,8 @@ class PanelDxfReader {
       }
       return;
     }
+    // The end of the file cut the run: more vertices may have followed.
+    cutByEnd_ = true;
   }
 
   // One VERTEX record: a point of the path, a face of a polyface mesh (its
@@ -1583,6 +1678,7 @@ class PanelDxfReader {
   // loop is to read next (NextZeroValue).
   bool zeroValueHeld_ = false;
   bool damagedValue_ = false;  // the entity being read holds a number no drawing has
+  bool cutByEnd_ = false;      // the end of the file cut the groups of the entity being read
   bool inBlocks_ = false;      // the entities read are a block's
   bool paper_ = false;         // the ENTITIES entity being read lies in the paper space (67)
   bool takesPaper_ = false;    // the read takes the paper space, the model holding nothing

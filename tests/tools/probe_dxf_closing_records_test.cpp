@@ -14,13 +14,24 @@
 // - A 2-D POLYLINE in the plane (0, 0.6, 0.8) at elevation 5 came in 3
 //   units too low on the roads through the CAD engine, unlike the
 //   LWPOLYLINE of the same vertices (group 38).
+// - Records out of their place swallowed what followed them, unsaid: a
+//   BLOCK written among the entities took them to the end of the section
+//   on the roads through the CAD engine; group 66 on a TEXT or a LINE did
+//   the same there; a stray ENDSEC inside a block ended it there; a stray
+//   ENDSEC, ENDTAB or ENDBLK inside a vertex run dropped the rest of the
+//   run (said there, unsaid on the DXF-read item), which also read a HEADER
+//   without its ENDSEC to the end of the file and found nothing in it.
+// - A HATCH in a tilted plane came in beside its boundary on the roads
+//   through the CAD engine, as if at elevation 0.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "probe_import_samples.h"
@@ -34,7 +45,6 @@
 namespace probe_dxf_closing_records {
 
 using probe_open::kDxfWays;
-using probe_open::LeftOutSaying;
 using probe_open::OpenDrawing;
 using probe_open::ReadBy;
 using probe_open::Way;
@@ -73,6 +83,25 @@ std::string BlockPlaced(const std::string& records) {
          "0\nENDBLK\n8\n0\n0\nENDSEC\n" +
          Entities("0\nINSERT\n8\n0\n2\nB\n10\n100\n20\n0\n" + Line(0, 30, 10, 30));
 }
+// VertexRun() with a closing record of a group above before its last
+// vertex (10, 5), its SEQEND, then a line.
+std::string VertexRunHolding(const char* closing) {
+  return Entities("0\nPOLYLINE\n8\n0\n66\n1\n10\n0\n20\n0\n30\n0\n"
+                  "0\nVERTEX\n8\n0\n10\n0\n20\n0\n0\nVERTEX\n8\n0\n10\n10\n20\n0\n0\n" +
+                  std::string(closing) + "\n0\nVERTEX\n8\n0\n10\n10\n20\n5\n0\nSEQEND\n8\n0\n" +
+                  Line(0, 20, 10, 20));
+}
+// Block B holding attributes T and U, placed at the origin with the values
+// V at (0, 0) and W at (0, -5), a stray ENDSEC between them.
+std::string AttributesAroundEndsec() {
+  return "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n2\n10\n0\n20\n0\n3\nB\n" + Line(0, 0, 5, 5) +
+         "0\nATTDEF\n8\n0\n10\n0\n20\n0\n40\n1\n1\nD\n3\nP\n2\nT\n70\n0\n"
+         "0\nATTDEF\n8\n0\n10\n0\n20\n-5\n40\n1\n1\nD\n3\nP\n2\nU\n70\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n" +
+         Entities("0\nINSERT\n8\n0\n2\nB\n66\n1\n10\n0\n20\n0\n"
+                  "0\nATTRIB\n8\n0\n10\n0\n20\n0\n40\n1\n1\nV\n2\nT\n70\n0\n0\nENDSEC\n"
+                  "0\nATTRIB\n8\n0\n10\n0\n20\n-5\n40\n1\n1\nW\n2\nU\n70\n0\n0\nSEQEND\n8\n0\n" +
+                  Line(0, 20, 10, 20));
+}
 // A LAYER table whose ENDTAB comes twice, a line on its layer after it.
 std::string TableClosedTwice() {
   return "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n2\n0\nLAYER\n2\nA\n70\n0\n62\n1\n6\nCONTINUOUS\n"
@@ -88,6 +117,7 @@ struct ClosingRow {
   std::vector<std::string> notes;     // on the roads through the CAD engine
   std::vector<std::string> itemNotes;  // on the DXF-read item, which reads no MTEXT
   const char* itemLeftOut = nullptr;   // the kinds it names as not read
+  const char* leftOut = nullptr;       // the kinds every road names as not read
 };
 void PrintTo(const ClosingRow& row, std::ostream* os) { *os << row.name; }
 
@@ -137,6 +167,61 @@ const ClosingRow kClosing[] = {
     // The second layer's entry after the first ENDTAB is read: its line
     // comes in on it.
     {"table_closed_twice", nullptr, TableClosedTwice(), {LineShape(0, 0, 10, 0)}, {}, {}},
+    // A block among the entities ends at its ENDBLK; it defines nothing
+    // there and is named, not its line (0, 70)-(5, 70).
+    {"block_among_entities",
+     "reads14/block_among_entities.dxf",
+     "",
+     {LineShape(0, 0, 5, 0), LineShape(10, 0, 15, 0), LineShape(20, 0, 25, 0)},
+     {},
+     {},
+     nullptr,
+     "BLOCK 1"},
+    // Group 66 opens a run only on a POLYLINE or an INSERT.
+    {"text_with_66", "reads14/text_with_66.dxf", "", {LineShape(0, 0, 10, 0), LineShape(0, 10, 10, 10)}, {"note"},
+     {"note"}},
+    {"line_with_66",
+     nullptr,
+     Entities("0\nLINE\n8\n0\n66\n1\n10\n0\n20\n0\n11\n10\n21\n0\n" + Line(0, 10, 10, 10) +
+              Line(0, 20, 10, 20)),
+     kThreeLines,
+     {},
+     {}},
+    // A closing record inside a vertex run, followed by another vertex or
+    // its SEQEND, was one too many: the run goes on.
+    {"endsec_inside_vertex_run",
+     "reads14/endsec_inside_vertex_run.dxf",
+     "",
+     {LineShape(0, -10, 10, -10), LineShape(10, -10, 10, -20), LineShape(0, 0, 10, 0), LineShape(0, 10, 10, 10),
+      LineShape(0, 20, 10, 20)},
+     {},
+     {}},
+    {"endtab_inside_vertex_run", nullptr, VertexRunHolding("ENDTAB"), kVertexRunAndLine, {}, {}},
+    {"endblk_inside_vertex_run", nullptr, VertexRunHolding("ENDBLK"), kVertexRunAndLine, {}, {}},
+    {"endsec_inside_attribute_run",
+     nullptr,
+     AttributesAroundEndsec(),
+     {LineShape(0, 0, 5, 5), LineShape(0, 20, 10, 20)},
+     {"V", "W"},
+     {"V", "W"}},
+    // Followed by the next section, the ENDSEC is the section's own: it
+    // ends the run and the block whose SEQEND and ENDBLK are missing.
+    {"vertex_run_then_endsec",
+     nullptr,
+     "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n3\nB\n" + VertexRun() +
+         "0\nENDSEC\n" + Entities("0\nINSERT\n8\n0\n2\nB\n10\n100\n20\n0\n" + Line(0, 30, 10, 30)),
+     {LineShape(100, 0, 110, 0), LineShape(110, 0, 110, 5), LineShape(0, 30, 10, 30)},
+     {},
+     {}},
+    // ... and inside a block, followed by a line: the line is the block's.
+    {"endsec_inside_block",
+     nullptr,
+     BlockPlaced(Line(0, 0, 10, 0) + "0\nENDSEC\n" + Line(0, 10, 10, 10)),
+     {LineShape(100, 0, 110, 0), LineShape(100, 10, 110, 10), LineShape(0, 30, 10, 30)},
+     {},
+     {}},
+    // A HEADER without its ENDSEC ends where the next section starts.
+    {"header_no_endsec", "reads14/header_no_endsec.dxf", "", kThreeLines, {}, {}},
 };
 
 class ClosingRecords : public testing::TestWithParam<std::tuple<ClosingRow, WayRow>> {};
@@ -153,13 +238,8 @@ TEST_P(ClosingRecords, CloseOnlyWhatTheyBelongTo) {
   const bool item = way.way == Way::DxfReadItem;
   EXPECT_EQ(NoteTexts(r.out), item ? row.itemNotes : row.notes);
   // The file is whole: nothing to say but the kinds a road does not read.
-  const std::vector<std::string> messages = probe_test::WholeMessages(r.out);
-  if (!item || !row.itemLeftOut) {
-    EXPECT_TRUE(messages.empty()) << r.out.substr(0, 3000);
-  } else {
-    ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
-    EXPECT_NE(messages[0].find(LeftOutSaying(row.itemLeftOut)), std::string::npos) << messages[0];
-  }
+  probe_open::ExpectLeftOutSaid(probe_test::WholeMessages(r.out), item && row.itemLeftOut ? row.itemLeftOut : row.leftOut,
+                                r.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Probe, ClosingRecords,
@@ -238,6 +318,99 @@ TEST_P(TiltedPlane, ElevationGoesThroughThePlane) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Probe, TiltedPlane, testing::Combine(testing::ValuesIn(kPlanes), testing::ValuesIn(kDxfWays)),
+                         probe_open::RowOnWayName);
+
+// A pattern HATCH (ANSI31) of the square (70, 0)-(80, 10) and an
+// LWPOLYLINE of the same square, both in the plane (0.48, 0.36, 0.8) at
+// elevation 10 (the hatch's by its elevation point, group 30).
+std::string HatchAndOutlineInPlane() {
+  const std::string plane = "210\n0.48\n220\n0.36\n230\n0.8\n";
+  return "0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n10\n" + plane +
+         "2\nANSI31\n70\n0\n71\n0\n91\n1\n92\n3\n72\n0\n73\n1\n93\n4\n"
+         "10\n70\n20\n0\n10\n80\n20\n0\n10\n80\n20\n10\n10\n70\n20\n10\n97\n0\n"
+         "75\n1\n76\n1\n52\n0\n41\n0.5\n77\n0\n78\n1\n53\n45\n43\n0\n44\n0\n"
+         "45\n-1.1225320152\n46\n1.1225320152\n79\n0\n98\n0\n"
+         "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n38\n10\n"
+         "10\n70\n20\n0\n10\n80\n20\n0\n10\n80\n20\n10\n10\n70\n20\n10\n" +
+         plane;
+}
+
+struct HatchRow {
+  const char* name;
+  const char* sharedCase;  // else `written`
+  std::string written;
+  const char* itemLeftOut;  // the DXF-read item brings no hatch in
+};
+void PrintTo(const HatchRow& row, std::ostream* os) { *os << row.name; }
+
+const HatchRow kHatches[] = {
+    {"hatch_tilt_el10", "reads14/hatch_tilt_el10.dxf", "", "HATCH 1"},
+    // The same two in a block placed at the origin.
+    {"in_a_block",
+     nullptr,
+     "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nH\n70\n0\n10\n0\n20\n0\n3\nH\n" + HatchAndOutlineInPlane() +
+         "0\nENDBLK\n8\n0\n0\nENDSEC\n" + Entities("0\nINSERT\n8\n0\n2\nH\n10\n0\n20\n0\n"),
+     "HATCH 1"},
+};
+
+// Whether (x, y) lies inside the convex outline `corners` (counter-
+// clockwise or clockwise), or on it within a thousandth.
+bool InsideOutline(const std::vector<std::pair<double, double>>& corners, double x, double y) {
+  int side = 0;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const auto [x1, y1] = corners[i];
+    const auto [x2, y2] = corners[(i + 1) % corners.size()];
+    const double cross = ((x2 - x1) * (y - y1) - (y2 - y1) * (x - x1)) / std::hypot(x2 - x1, y2 - y1);
+    if (std::fabs(cross) < 1e-3) continue;
+    const int s = cross > 0 ? 1 : -1;
+    if (side != 0 && s != side) return false;
+    side = s;
+  }
+  return true;
+}
+
+class HatchInTiltedPlane : public testing::TestWithParam<std::tuple<HatchRow, WayRow>> {};
+
+// The square's corners in the plan, by the plane's axes (-0.6, 0.8, 0) and
+// (-0.64, -0.48, 0.6): the LWPOLYLINE's outline. Every other line is the
+// hatch's, and lies inside it (at elevation 0 they lay 6.0 beside it).
+TEST_P(HatchInTiltedPlane, LiesInsideItsBoundary) {
+  const auto& [row, way] = GetParam();
+  TempFolder temp("jv_probe_hatch_plane");
+  const std::string file = temp.File("hatch.dxf");
+  JV_REQUIRE_INPUT(probe_import::PutCaseOrText(file, row.sharedCase, row.written), "shared cases");
+  const OpenDrawing open(temp);
+  const ProbeOutput r = ReadBy(way.way, open, file);
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  const std::vector<std::pair<double, double>> corners = {{-37.2, 59.6}, {-43.2, 67.6}, {-49.6, 62.8}, {-43.6, 54.8}};
+  std::multiset<std::string> outline;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const auto [x1, y1] = corners[i];
+    const auto [x2, y2] = corners[(i + 1) % corners.size()];
+    outline.insert(LineShape(x1, y1, x2, y2));
+  }
+  size_t hatchLines = 0;
+  for (const std::string& e : LinesStartingWith(r.out, "element ")) {
+    ASSERT_EQ(probe_shapes::TypeOf(e), 1) << e;
+    const std::vector<double> g = probe_import::Geom(e);
+    if (const auto side = outline.find(LineShape(g[0], g[1], g[2], g[3])); side != outline.end()) {
+      outline.erase(side);
+      continue;
+    }
+    ++hatchLines;
+    EXPECT_TRUE(InsideOutline(corners, g[0], g[1]) && InsideOutline(corners, g[2], g[3])) << e;
+  }
+  EXPECT_TRUE(outline.empty()) << Listed(outline);
+  const bool item = way.way == Way::DxfReadItem;
+  if (item)
+    EXPECT_EQ(hatchLines, 0u);
+  else
+    EXPECT_GT(hatchLines, 0u);
+  probe_open::ExpectLeftOutSaid(probe_test::WholeMessages(r.out), item ? row.itemLeftOut : nullptr, r.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Probe, HatchInTiltedPlane,
+                         testing::Combine(testing::ValuesIn(kHatches), testing::ValuesIn(kDxfWays)),
                          probe_open::RowOnWayName);
 
 }  // namespace probe_dxf_closing_records

@@ -42,6 +42,17 @@ inline std::string LeftOutSaying(const std::string& kinds) {
   return "text=\"" + Text(jv::read_text::kLeftOut) + kinds + "\"";
 }
 
+// The messages `said` are exactly the one naming `kinds` ("LINE 1") as left
+// out, or none where `kinds` is nil.
+inline void ExpectLeftOutSaid(const std::vector<std::string>& said, const char* kinds, const std::string& out) {
+  if (!kinds) {
+    EXPECT_TRUE(said.empty()) << out.substr(0, 3000);
+    return;
+  }
+  ASSERT_EQ(said.size(), 1u) << out.substr(0, 3000);
+  EXPECT_NE(said[0].find(LeftOutSaying(kinds)), std::string::npos) << said[0];
+}
+
 // File>Open by the extension, or the Convert menu's DWG-, DXF- or JWW-read
 // item.
 enum class Road { Open, DwgReadItem, DxfReadItem, JwwReadItem };

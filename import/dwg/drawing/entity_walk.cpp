@@ -118,6 +118,8 @@ std::string KindOf(TcdDXFEntity* e) {
   if (As<TcdCADPolyPolygon>(e) || As<TcdFlatHatch>(e)) return "HATCH";
   if (As<TcdDXFImageEnt>(e)) return "IMAGE";
   if (As<TcdDXFMText>(e)) return "MTEXT";
+  // A block written among the entities: its name is no kind.
+  if (As<TcdDXFBlock>(e)) return "BLOCK";
   if (As<TcdDXFInsert>(e)) return As<TcdDXFDimension>(e) ? "DIMENSION" : "INSERT";
   std::string name = e->EntName();
   name = name.substr(0, name.find(' '));

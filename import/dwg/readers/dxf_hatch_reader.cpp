@@ -34,6 +34,11 @@ class TdxfHatch : public TdxfEntity {
         break;
       case 97: boundary_ = nullptr; break;
       case 72: AddEdge(lists, R.IntValue()); break;
+      // The elevation point comes before the paths: its Z (30) is the
+      // plane's elevation, which lifts the boundary and the pattern alike.
+      case 30:
+        if (path_count_ == 0) hatch->Offset = Pt(10);
+        break;
       case 10:
       case 20:
         if (path_count_ == 0) {

@@ -170,7 +170,7 @@ enum class RunStep : uint8_t {
 // 66, a second ENDSEC inside the HEADER): a record closes only what it
 // belongs to, so that neither ends the section around it and drops the
 // rest of the drawing.
-RunStep StepOf(RunKind Kind, TcdDXFEntity* Group, std::string_view Name) {
+[[gnu::always_inline]] inline RunStep PlainStepOf(RunKind Kind, TcdDXFEntity* Group, std::string_view Name) {
   const bool seqend = Name == "SEQEND", endsec = Name == "ENDSEC", endtab = Name == "ENDTAB",
              endblk = Name == "ENDBLK", section = Name == "SECTION";
   switch (Kind) {
@@ -192,12 +192,91 @@ RunStep StepOf(RunKind Kind, TcdDXFEntity* Group, std::string_view Name) {
       if (seqend) return RunStep::Close;
       if (endsec || endtab || endblk || section) return RunStep::Leave;
       // A polyline holds vertices and an insert attributes: anything else
-      // is the next entity, after a run whose SEQEND is missing.
-      if (As<TcdDXFPolyline>(Group) && Name != "VERTEX") return RunStep::Leave;
-      if (As<TcdDXFInsert>(Group) && Name != "ATTRIB") return RunStep::Leave;
-      return RunStep::Read;
+      // is the next entity, after a run whose SEQEND is missing. Group 66
+      // on anything else (a TEXT, a LINE, the flags of a VISUALSTYLE
+      // object) opens no run: what follows is its parent's.
+      if (As<TcdDXFPolyline>(Group)) return Name == "VERTEX" ? RunStep::Read : RunStep::Leave;
+      if (As<TcdDXFInsert>(Group)) return Name == "ATTRIB" ? RunStep::Read : RunStep::Leave;
+      return RunStep::Leave;
   }
   return RunStep::Read;
+}
+
+// The name of the record after the one whose groups start at From, or
+// nothing where the text ends first (a name with nothing after it is cut).
+// Asked only at a closing record out of its place: its few groups are split
+// here, apart from the pairs split ahead.
+std::string_view NextRecordName(const char* From, const char* End) {
+  // More groups than any closing record is written with: no closing record.
+  constexpr int kMaxClosingGroups = 32;
+  TdxfPair pair;
+  const char* p = From;
+  for (int n = 0; n <= kMaxClosingGroups && p < End; ++n, p = pair.End) {
+    SplitDxfPair(p, End, pair);
+    if (!pair.CodeRead) break;
+    if (pair.Code == 0) return pair.End < End ? pair.Value : std::string_view();
+  }
+  return {};
+}
+
+// A closing record of a group above, met inside a block or a run of parts,
+// ends them only where the record after it is none of theirs: followed by
+// another vertex of the polyline, say, or by its SEQEND, it was one too
+// many and is passed over.
+[[gnu::noinline]] RunStep StepAtLeave(RunKind Kind, TcdDXFEntity* Group, const TdxfReader& R) {
+  const std::string_view Name = R.Value;
+  if ((Kind != RunKind::Parts && Kind != RunKind::Block) || (Name != "ENDSEC" && Name != "ENDTAB" && Name != "ENDBLK"))
+    return RunStep::Leave;
+  const std::string_view next = NextRecordName(R.Current, R.EndPos);
+  return !next.empty() && next != "EOF" && PlainStepOf(Kind, Group, next) != RunStep::Leave ? RunStep::Stray
+                                                                                             : RunStep::Leave;
+}
+
+// Inline: asked of every record read.
+[[gnu::always_inline]] inline RunStep StepOf(RunKind Kind, TcdDXFEntity* Group, const TdxfReader& R) {
+  const RunStep step = PlainStepOf(Kind, Group, R.Value);
+  if (step != RunStep::Leave) [[likely]]
+    return step;
+  return StepAtLeave(Kind, Group, R);
+}
+
+// The records that close a run.
+bool ClosingRecord(std::string_view Name) {
+  return Name == "SEQEND" || Name == "ENDSEC" || Name == "ENDTAB" || Name == "ENDBLK" || Name == "EOF";
+}
+
+// The groups that place a record in the world, for the few kinds that
+// nothing after them can move (no extrusion, scale or angle takes their
+// points anywhere): one of them the end of the text cut is kept when
+// these came whole. Any other kind cut may have lost a group that moves
+// it, and is left out.
+struct KeptWhenCut {
+  std::string_view name;
+  std::array<int, 4> groups;  // 0: none (a group 0 ends a record)
+};
+constexpr KeptWhenCut kKeptWhenCut[] = {{"LINE", {10, 20, 11, 21}}, {"POINT", {10, 20}}};
+
+// Whether the record whose name starts at From, cut by the end of the text
+// at End, came whole: its groups ended by the code line of the next group 0
+// (whose name the end cut), or holding every group that places it, its last
+// value ended by its line break (else that value may be cut too: 20.0 read
+// as 2).
+bool WholeWhereCut(const char* From, const char* End) {
+  TdxfPair pair;
+  SplitDxfPair(From, End, pair);
+  const std::string_view name = pair.Value;
+  uint64_t given = 0;
+  const char* p = pair.End;
+  for (; p < End; p = pair.End) {
+    SplitDxfPair(p, End, pair);
+    if (!pair.CodeRead) break;
+    if (pair.Code >= 0 && pair.Code < 64) given |= uint64_t{1} << pair.Code;
+  }
+  if (p < End && DxfTrimmedView(std::string_view(p, End - p)) == "0") return true;
+  const auto kept = std::find_if(std::begin(kKeptWhenCut), std::end(kKeptWhenCut),
+                                 [name](const KeptWhenCut& k) { return k.name == name; });
+  if (kept == std::end(kKeptWhenCut) || End <= From || (End[-1] != '\n' && End[-1] != '\r')) return false;
+  return std::all_of(kept->groups.begin(), kept->groups.end(), [given](int g) { return g == 0 || ((given >> g) & 1); });
 }
 
 // After a closing record only the next group of its kind, or one that
@@ -336,6 +415,14 @@ void TdxfEntity::ReadProps(TdxfReader& R) {
     else
       ReadProperty(R);
   }
+  if (R.TextEnded) [[unlikely]]
+    TakeCut(R);
+}
+
+// A record the end of the text cut is damaged unless what placed it came
+// whole; a closing record has nothing to lose.
+void TdxfEntity::TakeCut(TdxfReader& R) {
+  if (!IsTerminator() && !WholeWhereCut(SrcStart, R.EndPos)) R.damaged_value_ = true;
 }
 
 void TdxfEntity::ReadEntities(TdxfReader& R) {
@@ -348,14 +435,23 @@ void TdxfEntity::ReadEntities(TdxfReader& R) {
   // that follow it.
   TcdDXFEntity* parent = R.open_.size() >= 2 ? R.open_[R.open_.size() - 2] : nullptr;
   const auto* parentSection = As<TcdDXFSection>(parent);
+  // The same holds for a block written among the entities: it ends at its
+  // first ENDBLK, and the entities after it are the section's.
   const bool endsAtFirstClose =
-      kind == RunKind::Table && !(parentSection && parentSection->Name == "TABLES");
+      (kind == RunKind::Table && !(parentSection && parentSection->Name == "TABLES")) ||
+      (kind == RunKind::Block && !(parentSection && parentSection->Name == "BLOCKS"));
   // A closing record of this group met before its last one.
   bool closedEarly = false;
   while (R.Value != "EOF") {
-    // Where the text ends, every open group ends with it.
-    const bool textEnded = R.Current >= R.EndPos;
-    const RunStep step = textEnded ? RunStep::Close : StepOf(kind, Model, R.Value);
+    // Where the text ends, every open group ends with it; so it does after
+    // a record's name with nothing after it. Parts after the cut may be
+    // missing: their entity is damaged.
+    if (R.Current >= R.EndPos && (R.TextEnded || !ClosingRecord(R.Value))) [[unlikely]] {
+      if (kind == RunKind::Parts) R.damaged_value_ = true;
+      if (closedEarly && Model) Model->SetSrcEnd(R.PairStart);
+      break;
+    }
+    const RunStep step = StepOf(kind, Model, R);
     if (step == RunStep::Leave) break;
     const char* stepStart = R.PairStart;
     std::unique_ptr<TdxfEntity> child = R.CreateEntity(R.Value);
@@ -538,13 +634,22 @@ void TdxfReader::Next() {
   // Stopped from outside: the converter's position is back at the start
   // (its Pos() is 0).
   if (const std::vector<char>* source = Converter.Source;
-      !source || !Converter.Position || Converter.Position == source->data())
+      !source || !Converter.Position || Converter.Position == source->data()) [[unlikely]] {
     Current = EndPos;
-  if (Current >= EndPos) {
-    Code = 0;
-    Value = "SEQEND";
-    has_number_ = false;
+    return EndText();
   }
+  // The last pair of a cut text is read as it stands: its value is the
+  // file's. Only past it (no code line was left) does the end stand in for
+  // the closing records.
+  if (Current >= EndPos && !pair.CodeRead) [[unlikely]]
+    EndText();
+}
+
+void TdxfReader::EndText() {
+  Code = 0;
+  Value = "SEQEND";
+  has_number_ = false;
+  TextEnded = true;
 }
 
 // Names (of blocks, table entries and tags: 2; line types 6, styles 7,

@@ -85,6 +85,8 @@ class TdxfEntity {
 
  private:
   [[gnu::cold]] void TakeDamage(TdxfReader& R);
+  // The end of the text ended this record's groups.
+  [[gnu::cold]] void TakeCut(TdxfReader& R);
 };
 
 class TdxfReader {
@@ -128,6 +130,9 @@ class TdxfReader {
   const char* PairStart = nullptr;
   // A pair 0/EOF was read.
   bool ReachedEof = false;
+  // The text has ended (or the read was stopped): from here on every pair
+  // is the 0/SEQEND that ends every open run.
+  bool TextEnded = false;
   // After Load: the text ended, or the read stopped, before its 0/EOF, or
   // it is damaged; the model holds what could be read.
   bool CutShort = false;
@@ -151,6 +156,8 @@ class TdxfReader {
   double NumberOfValue() const;
   // The value of a file in UTF-8 as the reader takes it (Next).
   void TakeUtf8Value();
+  // The 0/SEQEND that stands in for what the text lacks (Next).
+  [[gnu::cold]] void EndText();
   std::vector<TcdDXFEntity*> open_;
   std::string converted_;
   // The number of the value read last, when its group is a number group

@@ -653,7 +653,8 @@ TEST_F(FileCommandsTest, ADxfWithRubbishAfterItsEofImportsItWholeInSilence) {
 // A DXF cut inside its entities imports what was read before the cut and
 // says so, by either road: the DXF-read item's panel reader names the line
 // where it stopped; File > Open takes the CAD engine's read, which gave
-// more of it, and says the file is damaged.
+// more of it, and says the file is damaged. Both name the TEXT the cut
+// falls in as left out.
 TEST_F(FileCommandsTest, ACutDxfImportsWhatWasReadAndSaysWhere) {
   const char* data = std::getenv("JORVAK_TESTDATA");
   JV_REQUIRE_INPUT(data && std::filesystem::is_directory(data), "shared test data");
@@ -666,9 +667,10 @@ TEST_F(FileCommandsTest, ACutDxfImportsWhatWasReadAndSaysWhere) {
     ReadDxf(menu, Path("dup.dxf"));
     // The panel's reader draws the dimension whose block the cut took
     // away from its points, as a dimension of the drawing.
-    ASSERT_EQ(ui_.messages.size(), 1u);
+    ASSERT_EQ(ui_.messages.size(), 2u);
     EXPECT_EQ(ui_.messages[0].text, menu ? "DXF Syntax Error Line is : 4722" : Path("dup.dxf") + "\nT0318");
     EXPECT_EQ(ui_.messages[0].icon, menu ? jv::MessageIcon::Stop : jv::MessageIcon::Exclamation);
+    EXPECT_EQ(ui_.messages[1].text, "TEXT 1");
     EXPECT_EQ(D().FileName, Path("dup.jv1"));
     EXPECT_EQ(D().Elements.size(), menu ? 123u : 137u);
   }

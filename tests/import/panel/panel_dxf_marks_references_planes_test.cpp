@@ -1,8 +1,9 @@
 // The panel's DXF reader on what it once took wrongly without a word: a
 // text that starts with the byte-order mark of UTF-8 (refused at its first
 // line), blocks that refer to other drawings (placed as empty blocks,
-// unsaid), and circles and arcs in a plane standing on edge to the plan
-// (drawn as plan circles and arcs of no span).
+// unsaid), circles and arcs in a plane standing on edge to the plan (drawn
+// as plan circles and arcs of no span), and the outline of a hatch in a
+// tilted plane (drawn at elevation 0).
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -189,6 +190,56 @@ TEST_P(PanelCurvesOnEdge, AreLeftOutAndNamedAsFileOpenDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PanelDxf, PanelCurvesOnEdge, testing::ValuesIn(kEdges),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// ---- hatches at an elevation ----------------------------------------------------
+
+// A HATCH of the rectangle (0, 0)-(4, 3) of its plane, at the elevation its
+// elevation point gives (group 30), in the plane of `plane`.
+Groups HatchAt(const char* elevation, const Groups& plane) {
+  return Groups{{0, "HATCH"}, {10, "0"}, {20, "0"}, {30, elevation}} + plane +
+         Groups{{2, "ANSI31"}, {70, "0"}, {71, "0"}, {91, "1"}, {92, "2"}, {72, "0"}, {73, "1"}, {93, "4"},
+                {10, "0"},     {20, "0"}, {10, "4"}, {20, "0"}, {10, "4"}, {20, "3"}, {10, "0"}, {20, "3"},
+                {97, "0"},     {75, "1"}, {76, "1"}, {52, "0"}, {41, "1"}, {77, "0"}, {78, "0"}};
+}
+const Groups kTilted = {{210, "0"}, {220, "0.6"}, {230, "0.8"}};
+
+struct HatchRow {
+  const char* name;
+  std::string dxf;
+  std::vector<std::pair<double, double>> points;  // the outline in the plan
+};
+void PrintTo(const HatchRow& r, std::ostream* os) { *os << r.name; }
+
+// The plane (0, 0.6, 0.8) takes (x, y, z) to the plan's (-x, 0.6 z - 0.8 y).
+const HatchRow kHatches[] = {
+    // The elevation of a plan hatch lifts it off the plan, no more.
+    {"in_the_plan", Dxf(HatchAt("10", {})), {{0, 0}, {4, 0}, {4, 3}, {0, 3}}},
+    // Read at elevation 0, the outline lay 3 lower than its boundary.
+    {"in_a_tilted_plane", Dxf(HatchAt("5", kTilted)), {{0, 3}, {-4, 3}, {-4, 0.6}, {0, 0.6}}},
+    {"in_a_block",
+     Dxf(Insert("H", "100"), Groups{{0, "BLOCK"}, {2, "H"}, {10, "0"}, {20, "0"}} + HatchAt("5", kTilted) +
+                                 Groups{{0, "ENDBLK"}}),
+     {{100, 3}, {96, 3}, {96, 0.6}, {100, 0.6}}},
+};
+
+class PanelHatchElevation : public testing::TestWithParam<HatchRow> {};
+
+TEST_P(PanelHatchElevation, LiftsTheOutlineInItsPlane) {
+  const HatchRow& row = GetParam();
+  TPanelStore s;
+  ASSERT_EQ(Read(s, row.dxf), "");
+  ASSERT_EQ(s.RecordLength(), 1);
+  TArrayDPoint points;
+  ASSERT_TRUE(s.ReadHatch(0, points));
+  ASSERT_EQ(points.size(), row.points.size());
+  for (size_t i = 0; i < points.size(); ++i) {
+    EXPECT_NEAR(points[i].X, row.points[i].first, 1e-9) << i;
+    EXPECT_NEAR(points[i].Y, row.points[i].second, 1e-9) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PanelDxf, PanelHatchElevation, testing::ValuesIn(kHatches),
                          [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace panel_dxf_marks_references_planes

@@ -711,9 +711,12 @@ TEST(PanelDxf, SplineOfTwoPointsAndEntityCutByTheEndAddNothing) {
   TPanelStore s;
   ASSERT_EQ(Read(s, Entities({{0, "SPLINE"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "1"}})), "");
   EXPECT_EQ(s.RecordLength(), 0);
+  s.Clear();
   ASSERT_EQ(Read(s, Text({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "0"}})),
             "DXF Syntax Error Line is : 14");
   EXPECT_EQ(s.RecordLength(), 0);
+  // ... and named, as the end may have taken any of its groups.
+  EXPECT_EQ(s.LeftOut, (std::map<std::string, int>{{"LINE", 1}}));
 }
 
 TEST(PanelDxf, UnknownSectionsTablesAndEntitiesArePassedOver) {

@@ -100,6 +100,7 @@ struct HandedRow {
   // The read fails once the file has been read, where it reports that it
   // ends: no group of a file fails the read.
   bool failAtTheEnd = false;
+  const char* cutKind = nullptr;  // the kind of the entity the end cut, named
 };
 
 constexpr const char* kFailedAtTheEnd = "failed at the end of the read";
@@ -124,7 +125,9 @@ TEST_P(HandedWalkRoad, ElementsComeInTheFilesOrderOnTheirLayers) {
   if (row.end == EngineImport::End::Read) {
     EXPECT_EQ(read.cutShort, row.cutShort);
     const int damaged = row.walked > 7 ? (row.walked - 1 - 7) / 88 + 1 : 0;  // k = 7 (mod 88)
-    EXPECT_EQ(read.leftOut, (std::map<std::string, int>{{"ARC", damaged}}));
+    std::map<std::string, int> leftOut{{"ARC", damaged}};
+    if (row.cutKind) ++leftOut[row.cutKind];
+    EXPECT_EQ(read.leftOut, leftOut);
   } else {
     EXPECT_EQ(read.failure, kFailedAtTheEnd);
   }
@@ -133,8 +136,9 @@ TEST_P(HandedWalkRoad, ElementsComeInTheFilesOrderOnTheirLayers) {
 
 const HandedRow kHandedRows[] = {
     {"whole", HandedDxf(kHandedEntities, kEnd), kHandedEntities, EngineImport::End::Read, false},
-    // The last entity, which no group ends, is not read.
-    {"cut_short", HandedDxf(1500, ""), 1499, EngineImport::End::Read, true},
+    // The last entity, which no group ends, is not read: a TEXT, which
+    // groups after the cut could have moved, is named.
+    {"cut_short", HandedDxf(1500, ""), 1499, EngineImport::End::Read, true, false, "TEXT"},
     {"failing_read", HandedDxf(2000, kEnd), 2000, EngineImport::End::Failed, false, true},
 };
 INSTANTIATE_TEST_SUITE_P(Files, HandedWalkRoad, testing::ValuesIn(kHandedRows),

@@ -34,18 +34,18 @@ std::unique_ptr<TcdDXFConverter> Read(const std::string& Text) {
   return conv;
 }
 
+// The polyline the end cuts inside its vertex run, whose vertex lacks its
+// Y, is left out and named: more vertices may have followed.
 TEST(DxfReader, TextWithoutEofEndsEveryOpenRun) {
   auto conv = Read(Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "A"}, {10, "1"}, {20, "2"}, {11, "3.5"},
                         {21, "4"}, {0, "POLYLINE"}, {66, "1"}, {0, "VERTEX"}, {10, "1"}}));
-  ASSERT_EQ(conv->GetCount(csEntities), 2);
+  ASSERT_EQ(conv->GetCount(csEntities), 1);
   auto* line = As<TcdDXFLine>(conv->GetEntity(0));
   ASSERT_NE(line, nullptr);
   EXPECT_DOUBLE_EQ(line->Point2.X, 3.5);
   EXPECT_EQ(line->Layer->Name, "A");
   EXPECT_TRUE(line->Layer->Used);
-  auto* poly = As<TcdDXFPolyline>(conv->GetEntity(1));
-  ASSERT_NE(poly, nullptr);
-  EXPECT_EQ(poly->Vertexes.size(), 1u);
+  EXPECT_EQ(conv->UnreadKinds, (std::map<std::string, int>{{"POLYLINE", 1}}));
   EXPECT_EQ(conv->Loading, 0);
 }
 
@@ -256,9 +256,8 @@ TEST(DxfReader, EventsAndSourcePositions) {
   EXPECT_EQ(counts.begin, 1);
   EXPECT_EQ(counts.end, 1);
   EXPECT_EQ(counts.created, 2);  // the section and the circle
-  // Root, section, circle, ENDSEC, and the last pair, which ends the text
-  // and so reads as a terminator.
-  EXPECT_EQ(counts.read, 5);
+  // Root, section, circle and ENDSEC; the EOF ends the read.
+  EXPECT_EQ(counts.read, 4);
   auto* circle = conv->GetEntity(0);
   ASSERT_NE(circle, nullptr);
   EXPECT_EQ(std::string(circle->GetSrcStart(), 9), "0\nCIRCLE\n");
@@ -307,7 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CutRow{"TrashAfterEof", kLine + Dxf({{0, "EOF"}}) + "garbage\n\x01\x02", false, 1},
                     CutRow{"NoEof", kLine, true, 1},
                     CutRow{"CutInsideEof", kLine + "0\nEO", true, 1},
-                    CutRow{"CutInsideAnEntity", Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {10, "1"}}), true, 1},
+                    // The line lacks its Y and its end: left out.
+                    CutRow{"CutInsideAnEntity", Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {10, "1"}}), true, 0},
                     CutRow{"Empty", "", true, 0},
                     // The byte-order mark of UTF-8 is passed over at the start.
                     CutRow{"ByteOrderMarkFirst", "\xEF\xBB\xBF" + kLine + Dxf({{0, "EOF"}}), false, 1},
