@@ -2,6 +2,7 @@
 
 #include "draw_fixture.h"
 #include "expansion_fixture.h"
+#include "core/files/figure_file.h"
 #include "tests/core/files/hand_bytes.h"
 #include "tests/temp_folder.h"
 #include "tests/pi.h"
