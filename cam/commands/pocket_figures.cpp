@@ -9,6 +9,7 @@
 #include "core/contours/contour_chaining.h"
 #include "core/contours/entry_box_index.h"
 #include "core/contours/entry_geometry.h"
+#include "core/contours/neighbour_crossings.h"
 
 namespace jv {
 namespace {
@@ -40,10 +41,14 @@ bool SameShape(const ClosedFigure& a, const ClosedFigure& b) {
 }
 
 // Whether the figure runs along a contour collected before it all round.
+// The areas, nearly alike for two such, spare the walls' comparison of
+// every other pair.
 bool Collected(const ClosedFigure& f, const std::vector<std::span<const tgContour>>& collected) {
   return std::ranges::any_of(collected, [&](std::span<const tgContour> c) {
-    return std::ranges::all_of(c, [](const tgContour& e) { return e.IsLine() || e.IsArc(); }) &&
-           RunsAlong(f.entries, c) && RunsAlong(c, f.entries);
+    if (!std::ranges::all_of(c, [](const tgContour& e) { return e.IsLine() || e.IsArc(); })) return false;
+    const double area = std::fabs(HeldArea(std::vector<tgContour>(c.begin(), c.end())));
+    return std::fabs(area - f.area) <= 0.01 * std::max(area, f.area) + 0.01 && RunsAlong(f.entries, c) &&
+           RunsAlong(c, f.entries);
   });
 }
 

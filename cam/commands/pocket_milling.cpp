@@ -11,6 +11,7 @@
 #include "cam/commands/open_path_milling.h"
 #include "cam/commands/pocket_path_writer.h"
 #include "cam/commands/pocket_room.h"
+#include "core/contours/walls_inside.h"
 #include "cam/commands/pocket_work.h"
 #include "core/contours/entry_geometry.h"
 #include "core/geometry/geometry_helpers.h"
@@ -80,11 +81,8 @@ constexpr double kLocalFrameReach = 1000;
 CamPoint LocalOrigin(std::span<const jv::tgContour> work) {
   bool any = false;
   EntryBox box;
-  for (jv::tgContour e : work) {
-    if (e.Kind == kContourRemoved) {
-      e.Kind = kContourCounterClockwise;
-      e.StartAngle() = 0, e.EndAngle() = kTwoPi;
-    }
+  for (const jv::tgContour& entry : work) {
+    const jv::tgContour e = AsWall(entry);
     if (!e.IsLine() && !e.IsArc()) continue;
     const EntryBox b = BoxOfEntry(e);
     box = any ? EntryBox{std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1), std::max(box.y1, b.y1)}

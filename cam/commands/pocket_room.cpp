@@ -47,13 +47,8 @@ double Distance(EntryPoint a, EntryPoint b) { return std::hypot(a.x - b.x, a.y -
 // counter-clockwise arc, the form the entry geometry works on.
 std::vector<tgContour> Walls(std::span<const tgContour> work) {
   std::vector<tgContour> walls;
-  for (tgContour e : work) {
-    if (e.Kind == kContourRemoved) {
-      e.Kind = kContourCounterClockwise;
-      e.StartAngle() = 0, e.EndAngle() = kTwoPi;
-    }
-    if (e.IsLine() || e.IsArc()) walls.push_back(e);
-  }
+  for (const tgContour& entry : work)
+    if (const tgContour e = AsWall(entry); e.IsLine() || e.IsArc()) walls.push_back(e);
   return walls;
 }
 

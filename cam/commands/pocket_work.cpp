@@ -11,6 +11,7 @@
 #include "core/contours/entry_geometry.h"
 #include "core/contours/neighbour_crossings.h"
 #include "cam/commands/pocket_room.h"
+#include "core/contours/walls_inside.h"
 #include "core/geometry/geometry_helpers.h"
 
 namespace jv {
@@ -51,15 +52,6 @@ namespace {
 // the island through. It holds a circle drawn as a few hundred lines and
 // the circle itself.
 constexpr double kSameContourTolerance = 0.05;
-
-// A picked circle as the whole turn of an arc.
-tgContour AsWall(tgContour e) {
-  if (e.Kind == kContourRemoved) {
-    e.Kind = kContourCounterClockwise;
-    e.StartAngle() = 0, e.EndAngle() = kTwoPi;
-  }
-  return e;
-}
 
 struct ContourShape {
   std::vector<tgContour> walls;
@@ -157,9 +149,11 @@ bool Beside(const ContourShape& a, const ContourShape& b) {
 
 // Whether two contours run along one drawn line or arc.
 bool SharesALine(std::span<const tgContour> a, std::span<const tgContour> b) {
-  return std::ranges::any_of(a, [&](const tgContour& e) {
-    return e.Element >= 0 && std::ranges::any_of(b, [&](const tgContour& o) { return o.Element == e.Element; });
-  });
+  std::vector<int32_t> lines;
+  for (const tgContour& o : b)
+    if (o.Element >= 0) lines.push_back(o.Element);
+  std::ranges::sort(lines);
+  return std::ranges::any_of(a, [&](const tgContour& e) { return std::ranges::binary_search(lines, e.Element); });
 }
 
 EntryPoint StartOf(const tgContour& e) { return PointOnEntry(e, 0); }

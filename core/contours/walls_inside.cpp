@@ -8,12 +8,16 @@
 
 namespace jv {
 
-void RowCrossings(const tgContour& entry, double y, std::vector<double>& xs) {
-  tgContour e = entry;
+tgContour AsWall(tgContour e) {
   if (e.Kind == kContourRemoved) {
     e.Kind = kContourCounterClockwise;
     e.StartAngle() = 0, e.EndAngle() = kTwoPi;
   }
+  return e;
+}
+
+void RowCrossings(const tgContour& entry, double y, std::vector<double>& xs) {
+  const tgContour e = AsWall(entry);
   if (e.IsLine()) {
     if ((e.Y1() > y) != (e.Y2() > y)) xs.push_back(e.X1() + (e.X2() - e.X1()) * (y - e.Y1()) / (e.Y2() - e.Y1()));
     return;

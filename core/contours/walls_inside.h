@@ -10,6 +10,10 @@
 
 namespace jv {
 
+// A picked circle (kind 0) as the whole counter-clockwise turn of an arc,
+// the form the entry geometry works on; any other entry as it is.
+tgContour AsWall(tgContour e);
+
 // Where the horizontal line at y crosses the entry (a line or an arc; a
 // picked circle, kind 0, as its whole turn), each end counted on one side
 // only, so that a line through a joint counts it once.
