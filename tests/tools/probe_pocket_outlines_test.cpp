@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ostream>
 #include <random>
@@ -163,6 +164,36 @@ TEST(ProbeMachining, PocketsOfCrossingOutlinesAreRefusedWhereTheyCross) {
               std::string::npos)
         << log;
   }
+}
+
+// ---- the island pocket's picks ---------------------------------------------------
+
+// The island pocket through the real window, on the outline (0,0)-(100,60):
+// an island that does not close is said and left out, and the outline
+// picked before it is still pocketed; an island in a mesh of lines, which
+// has more loops through the line picked than a pick can be judged by,
+// makes the chain ask which way, as the plain pocket does.
+TEST(ProbeMachining, IslandPocketKeepsItsPicksPastAnOpenIslandAndAsksInAMesh) {
+  std::vector<std::array<double, 4>> open = {{0, 0, 100, 0}, {100, 0, 100, 60}, {100, 60, 0, 60}, {0, 60, 0, 0}};
+  std::vector<std::array<double, 4>> mesh = open;
+  open.push_back({60, 40, 80, 40});
+  for (int i = 0; i <= 14; ++i)
+    for (int j = 0; j < 14; ++j) {
+      mesh.push_back({20.0 + j, 10.0 + i, 21.0 + j, 10.0 + i});
+      mesh.push_back({20.0 + i, 10.0 + j, 20.0 + i, 11.0 + j});
+    }
+  const std::string outline = "view 10 50 0.2\ncommand 0xB100\naction SetCamButton\nclick 50 0.2\nkey y\n";
+  std::string log;
+  const std::vector<std::string> nc = probe_test::CamRunWith(
+      outline + "view 10 70 40\nclick 70 40.1\nkey n\nview fit\ntype 90,50\n", CamPage(3, 1.2),
+      probe_test::DxfDrawing(open, {}), &log);
+  const size_t said = log.find("text=\"" + probe_test::JapaneseText(0xB103) + "\"");
+  ASSERT_NE(said, std::string::npos) << log;
+  EXPECT_NE(log.find(probe_test::JapaneseText(0xB105), said), std::string::npos) << log;
+  EXPECT_EQ(probe_test::NcStages(nc).size(), 1u) << log;
+  probe_test::CamRunWith(outline + "view 40 27.5 17.05\nclick 27.5 17.05\n", CamPage(3, 1.2),
+                         probe_test::DxfDrawing(mesh, {}), &log);
+  EXPECT_NE(log.find("進行要素を選択して下さい"), std::string::npos) << log;
 }
 
 // ---- the contour command's approach ---------------------------------------------
