@@ -167,19 +167,13 @@ void TDrawForm::IslandPocketCommand(int event) {
           ContourWorkBuffer.ContourCount > 0 ? jv::PocketContourRole::Island : jv::PocketContourRole::IslandsOutline);
       if (pick == jv::PocketPick::Full) return refuseTooMany(size_t(ContourWorkBuffer.ContourCount) + 1);
       if (pick == jv::PocketPick::Circle) askMore();
-      if (pick == jv::PocketPick::Open) {
-        jv::ShowErrorText(0xB103);
-        // An island that does not close is left out; the contours picked
-        // before it stay.
-        if (ContourWorkBuffer.ContourCount > 0) return askMore();
-        return ExecuteCommand(jv::kEventStart);
-      }
       return;
     }
     case 4:
       if (!jv::ContourChoiceEnded(*this, event)) return;
       if (event == jv::kEventContourOpen) jv::ShowErrorText(0xB103);
-      // So is one whose branch choice the user ended.
+      // An island that does not close, or whose branch choice the user
+      // ended, is left out; the contours picked before it stay.
       if (event != jv::kEventContourClosed && ContourWorkBuffer.ContourCount > 0) return askMore();
       if (event != jv::kEventContourClosed) return ExecuteCommand(jv::kEventStart);
       // A contour that crosses itself is refused as it is picked: the

@@ -1,15 +1,13 @@
 #include "cam/commands/pocket_window.h"
 
 #include <algorithm>
-#include <span>
-#include <utility>
 
+#include "core/contours/branch_ways.h"
 #include "core/contours/contour_chaining.h"
 #include "core/contours/neighbour_crossings.h"
 #include "core/machining/cam_state.h"
 #include "cam/commands/island_pocket_milling.h"
 #include "cam/commands/milling_window.h"
-#include "cam/commands/pocket_figures.h"
 #include "cam/commands/pocket_work.h"
 #include "core/model/event_codes.h"
 #include "core/window/command_host.h"
@@ -37,21 +35,12 @@ PocketPick PickPocketContour(TDrawForm& form, int event, int choiceStep, PocketC
     return PocketPick::Circle;
   }
   const double x = form.input.CurrentPoint.x, y = form.input.CurrentPoint.y;
-  PocketFigure figure;
-  if (role != PocketContourRole::Outline) {
-    const std::span<const tgContour> work(form.ContourWorkBuffer.Entries.data(),
-                                          size_t(std::clamp(form.ContourWorkBuffer.ContourCount, 0, kContourCapacity)));
-    figure = PocketFigureAtPick(form.drawing, element, x, y,
-                                role == PocketContourRole::Island ? PocketFigureRole::Island : PocketFigureRole::Outline,
-                                WorkContours(work));
-    if (figure.way == PocketFigure::Way::Open) return PocketPick::Open;
-  }
-  const bool follow = figure.way == PocketFigure::Way::Follow;
-  if (form.ChainContour(follow ? figure.route.front() : element, x, y) == 0) return PocketPick::Refused;
-  if (follow) {
-    form.Chain.Branch = BranchChoice::Follow;
-    form.Chain.Route = std::move(figure.route);
-  }
+  // The island pocket asks only where the ways from a branch differ; its
+  // pick on two lines along each other takes the shorter, as its clicks do.
+  const bool betweenWays = role != PocketContourRole::Outline;
+  const int start = betweenWays ? ShortestAlongAtPick(form.drawing, element, x, y) : element;
+  if (form.ChainContour(start, x, y) == 0) return PocketPick::Refused;
+  if (betweenWays) StartBetweenWays(form.drawing, form.ContourBuffer, form.Chain);
   form.SetInputState(0, 0, 0, 0);
   MainWindowHost->SetCommandStep(choiceStep);
   form.StartContourChoice();

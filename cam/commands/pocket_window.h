@@ -17,13 +17,12 @@ enum class PocketPick {
   Circle,     // appended to the work buffer and drawn as collected
   Full,       // a circle with no room left in the work buffer
   Chaining,   // the contour choice runs with the command at the choice step
-  Open,       // no closed figure runs through the pick (nothing chained)
 };
 
-// Who the chain is for: a pocket's outline (asks at branches), the
+// Who the chain is for: a pocket's outline (asks at every branch), the
 // outline of a pocket with islands, or one of its islands. The last two
-// chain the figure the pick means (pocket_figures.h) without asking, and
-// ask only where the pick leaves a choice.
+// ask where the ways from a branch differ (BranchChoice::AskBetweenWays):
+// only the user knows whether a line inside a figure is one of its edges.
 enum class PocketContourRole { Outline, IslandsOutline, Island };
 
 // A picked circle goes to the work buffer as it is; a line or arc starts

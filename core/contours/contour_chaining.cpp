@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/contours/branch_ways.h"
 #include "core/contours/entry_geometry.h"
 #include "core/geometry/geometry_helpers.h"
 
@@ -94,16 +95,6 @@ void TurnChainRound(ContourBuffer& b, ContourChain& c) {
 // Clicks this much nearer one candidate than another choose it.
 constexpr double kSameDistance = 1e-9;
 
-// The offered candidate the route names next, or none (-1): the chain then
-// asks.
-int FollowedBranch(const ContourBuffer& b, const ContourChain& c) {
-  const size_t next = size_t(std::max(b.ContourCount, 0));
-  if (next >= c.Route.size()) return -1;
-  for (int k = 0; k < c.OfferedCount; ++k)
-    if (c.RouteList.at(c.BranchCandidates[k].Route).Element == c.Route[next]) return k;
-  return -1;
-}
-
 int Finish(ContourBuffer& b, ContourChain& c, int32_t& chainState, int appended) {
   chainState = kChainIdle;
   if (c.Backward) TurnChainRound(b, c);
@@ -138,6 +129,31 @@ tgContour FirstChainEntry(const tgDrawBase& e, int element, double pickX, double
   return first;
 }
 
+tgContour EntryFromEnd(const Drawing& d, const ContourChain& c, const tgRoute& r) {
+  tgContour out;
+  out.Element = r.Element;
+  out.Note = -1;
+  if (std::abs(r.Kind) == 1) {
+    out.Kind = kContourLine;
+    if (Meets(c, r.StartX, r.StartY, c.EndX, c.EndY)) {
+      out.V[0] = r.StartX, out.V[1] = r.StartY, out.V[2] = r.EndX, out.V[3] = r.EndY;
+    } else {
+      out.V[0] = r.EndX, out.V[1] = r.EndY, out.V[2] = r.StartX, out.V[3] = r.StartY;
+    }
+  } else {
+    const tgDrawBase& e = d.Elements[r.Element];
+    CopyArc(e, out);
+    // An arc the chain took a piece of, along a shorter one, runs on from
+    // where that piece ended.
+    double sx = 0, sy = 0, ex = 0, ey = 0;
+    ArcEndPoints(e.R(0), e.R(1), e.R(2), e.R(3), e.R(4), sx, sy, ex, ey);
+    if (sx != r.StartX || sy != r.StartY) out.V[3] = std::atan2(r.StartY - e.R(1), r.StartX - e.R(0));
+    if (ex != r.EndX || ey != r.EndY) out.V[4] = std::atan2(r.EndY - e.R(1), r.EndX - e.R(0));
+    out.Kind = Meets(c, r.StartX, r.StartY, c.EndX, c.EndY) ? kContourCounterClockwise : kContourClockwise;
+  }
+  return out;
+}
+
 int ChainContour(Drawing& d, ContourBuffer& b, ContourChain& c, int element, double pickX, double pickY,
                  ChainDisplay* display, double tolerance) {
   if (element < 0 || element >= static_cast<int>(d.Elements.size())) return 0;
@@ -159,7 +175,6 @@ int ChainContour(Drawing& d, ContourBuffer& b, ContourChain& c, int element, dou
   c.WholeChain = false;
   c.Backward = false;
   c.Branch = BranchChoice::Ask;
-  c.Route.clear();
 
   if (!BuildRouteList(d, c, element)) {
     d.Notes.push_back({NoteKind::ErrorBox, kNoWorkMemoryText});
@@ -173,20 +188,7 @@ int AppendChainElement(Drawing& d, ContourBuffer& b, ContourChain& c, ChainDispl
   if (b.ContourCount >= kContourCapacity || r.Element < 0 || r.Element >= static_cast<int>(d.Elements.size()))
     return 0;
   tgContour& out = b.Entries[b.ContourCount];
-  out = tgContour{};
-  out.Element = r.Element;
-  out.Note = -1;
-  if (std::abs(r.Kind) == 1) {
-    out.Kind = kContourLine;
-    if (Meets(c, r.StartX, r.StartY, c.EndX, c.EndY)) {
-      out.V[0] = r.StartX, out.V[1] = r.StartY, out.V[2] = r.EndX, out.V[3] = r.EndY;
-    } else {
-      out.V[0] = r.EndX, out.V[1] = r.EndY, out.V[2] = r.StartX, out.V[3] = r.StartY;
-    }
-  } else {
-    CopyArc(d.Elements[r.Element], out);
-    out.Kind = Meets(c, r.StartX, r.StartY, c.EndX, c.EndY) ? kContourCounterClockwise : kContourClockwise;
-  }
+  out = EntryFromEnd(d, c, r);
   if (out.Kind == kContourLine || out.Kind == kContourCounterClockwise) {
     c.EndX = out.Kind == kContourLine ? out.X2() : r.EndX;
     c.EndY = out.Kind == kContourLine ? out.Y2() : r.EndY;
@@ -256,6 +258,7 @@ int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState
       c.BranchCandidates[c.OfferedCount++] = {i, 0};
       if (c.OfferedCount == kMaxBranchCandidates) break;
     }
+    if (c.Branch == BranchChoice::AskBetweenWays) NarrowToWays(d, b, c);
     if (c.OfferedCount == 0) {
       if (c.WholeChain && !c.Backward) {
         TurnChainRound(b, c);
@@ -268,10 +271,8 @@ int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState
       chainState = kChainIdle;
       return kEventContourOpen;
     }
-    const int taken = c.Branch == BranchChoice::Follow ? FollowedBranch(b, c) : c.OfferedCount == 1 ? 0 : -1;
-    if (taken >= 0) {
-      // The others offered stay used, as after the user's choice.
-      c.Candidate = c.RouteList[c.BranchCandidates[taken].Route];
+    if (c.OfferedCount == 1) {
+      c.Candidate = c.RouteList[c.BranchCandidates[0].Route];
       c.OfferedCount = 0;
       const int appended = AppendChainElement(d, b, c, display);
       if (appended != 1) return Finish(b, c, chainState, appended);

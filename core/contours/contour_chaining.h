@@ -63,9 +63,15 @@ class ChainDisplay {
   virtual void SetBusy(bool busy) = 0;  // the hourglass cursor
 };
 
-// What the chaining does where two or more candidates meet its end: asks
-// the user, or follows a loop found beforehand (ContourChain::Route).
-enum class BranchChoice : uint8_t { Ask, Follow };
+// What the chaining does where two or more candidates meet its end. Ask:
+// it asks whenever two or more are offered. AskBetweenWays: candidates
+// that run along each other from the end are one way (the shorter is
+// taken, the others stay used), one that runs back along the entry just
+// chained is no way; it asks only where two or more ways are left, so
+// that no question is put that a click cannot answer (a side drawn
+// twice, an island's side on the outline's wall, the joint of two
+// mitred bars).
+enum class BranchChoice : uint8_t { Ask, AskBetweenWays };
 
 // What the chaining keeps between clicks besides ChainState.
 struct ContourChain {
@@ -81,11 +87,8 @@ struct ContourChain {
   // chain the element belongs to, still running with the pick on its left.
   bool WholeChain = false;
   bool Backward = false;  // following it on from that start
-  // Set by a command after ChainContour, which puts both back: with
-  // Follow, the chain takes at each branch the element the route names
-  // next (Route[k] for the entry k), and asks where the route offers none.
+  // Set by a command after ChainContour, which puts it back to Ask.
   BranchChoice Branch = BranchChoice::Ask;
-  std::vector<int> Route;
 };
 
 // The first entry of a chain started at a line or arc: a line runs so that
@@ -105,6 +108,10 @@ int ChainContour(Drawing& d, ContourBuffer& b, ContourChain& c, int element, dou
 // `chainState` at 0 (ended), 1 or 2 (waiting for the choice).
 int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState, double x, double y,
               ChainDisplay* display = nullptr);
+
+// The candidate as the entry it appends: run from the chain's end (a
+// line or arc the chain took a piece of runs on from where it ended).
+tgContour EntryFromEnd(const Drawing& d, const ContourChain& c, const tgRoute& r);
 
 // Appends the copied candidate: 2 closed, 1 go on, 0 limit reached (with
 // the limit message left in the drawing's notes).

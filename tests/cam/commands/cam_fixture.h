@@ -3,9 +3,13 @@
 // values the test sets; the machining state starts empty for every test,
 // the captions of listed stages are kept, and no stage may hold an arc that
 // a control would cut as a full circle.
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "core/contours/contour_chaining.h"
+#include "core/contours/entry_geometry.h"
 #include "core/machining/cam_state.h"
 #include "core/machining/stage_list.h"
 #include "commands/create/create_fixture.h"
@@ -42,6 +46,32 @@ class CamTest : public create_test::CreateTest {
   void Start(int command) {
     camHost.command = command;
     form.ExecuteCommand(jv::kEventStart);
+  }
+
+  // Answers the chain's questions as a user meaning the figure of `walls`
+  // does: a click on the middle of the way offered that runs along them.
+  // The questions asked, or -1 where no way offered runs along them.
+  int AnswerAlong(std::span<const jv::tgContour> walls) {
+    int asked = 0;
+    while (form.input.ChainState == jv::kChainBranchWait && asked < 100) {
+      ++asked;
+      const jv::ContourChain& c = form.Chain;
+      const auto onWalls = [&](jv::EntryPoint p) {
+        return std::ranges::any_of(walls, [&](const jv::tgContour& w) { return jv::DistanceToEntry(w, p.x, p.y) < 1e-6; });
+      };
+      int chosen = -1;
+      for (int k = 0; k < c.OfferedCount && chosen < 0; ++k) {
+        const jv::tgContour e = jv::EntryFromEnd(form.drawing, c, c.RouteList[c.BranchCandidates[k].Route]);
+        if (onWalls(jv::PointOnEntry(e, 0.5)) && onWalls(jv::PointOnEntry(e, 0.01))) chosen = k;
+      }
+      if (chosen < 0) return -1;
+      const jv::tgContour e = jv::EntryFromEnd(form.drawing, c, c.RouteList[c.BranchCandidates[chosen].Route]);
+      const jv::EntryPoint middle = jv::PointOnEntry(e, 0.5);
+      form.input.CurrentPoint = {middle.x, middle.y};
+      const int event = form.interactionHost.ChainStep();
+      if (event != jv::kEventBranchWait) form.ExecuteCommand(event);
+    }
+    return asked;
   }
 
   CamHostDouble camHost;

@@ -1,14 +1,16 @@
 // The island pocket on drawings whose figures share lines: rooms side by
 // side, a room standing on a larger outline's side, a boss drawn with its
 // diagonals or with a step in its corner, a U-shaped island whose mouth a
-// lid closes, a frame of four bars. The chaining once took, at each branch,
-// the loop that turned most one way, and so pocketed both rooms, one
-// triangle of the boss (milling the other), the gap of the U for an island
-// (milling the lid), or refused a closed boss. Each figure is picked from
-// every side, inside and out, on each of its sides, one pick at a time;
-// every program, run as a control runs it, must keep the tool radius from
-// the walls of the figures meant, cut nothing outside the outline or
-// inside an island, and cut all the tool reaches between them.
+// lid closes, a frame of four bars. Rules that chose a figure at a branch
+// by themselves once pocketed both rooms, one triangle of the boss
+// (milling the other), or the gap of the U for an island (milling the
+// lid). The chain now asks where the ways differ, and the user's clicks
+// build the figure meant: each figure is picked from every side, inside
+// and out, on each of its sides, one pick at a time, each question
+// answered by a click on the way along the figure meant; every program,
+// run as a control runs it, must keep the tool radius from the walls of
+// the figures meant, cut nothing outside the outline or inside an island,
+// and cut all the tool reaches between them.
 #include "cam_fixture.h"
 
 #include <algorithm>
@@ -63,6 +65,24 @@ void AddWalls(const Figure& f, std::vector<pocket_reach::Wall>& walls) {
     const P2 a = f.corners[k], b = f.corners[(k + 1) % f.corners.size()];
     walls.push_back(pocket_reach::WallLine(a.x, a.y, b.x, b.y));
   }
+}
+
+// The figure's walls as entries, for the answers to the chain's questions.
+std::vector<jv::tgContour> WallEntries(const Figure& f) {
+  std::vector<jv::tgContour> walls;
+  jv::tgContour e;
+  if (f.r > 0) {
+    e.Kind = jv::kContourCounterClockwise;
+    e.CX() = f.cx, e.CY() = f.cy, e.R() = f.r, e.StartAngle() = 0, e.EndAngle() = jv::kTwoPi;
+    return {e};
+  }
+  e.Kind = jv::kContourLine;
+  for (size_t k = 0; k < f.corners.size(); ++k) {
+    const P2 a = f.corners[k], b = f.corners[(k + 1) % f.corners.size()];
+    e.X1() = a.x, e.Y1() = a.y, e.X2() = b.x, e.Y2() = b.y;
+    walls.push_back(e);
+  }
+  return walls;
 }
 
 // Points from which a figure may be picked: a hair inside and outside the
@@ -294,15 +314,17 @@ class IslandFigures : public cam_test::CamTest, public testing::WithParamInterfa
     return best;
   }
 
-  // One island pocket of the picks, the outline first; the stage written.
-  const jv::tgCamStge* PocketOf(const std::vector<P2>& picks, P2 start) {
+  // One island pocket of the picks, the outline first, each question the
+  // chain asks answered by a click on the way along the figure meant; the
+  // stage written.
+  const jv::tgCamStge* PocketOf(const std::vector<P2>& picks, const std::vector<Figure>& meant, P2 start) {
     Start(kIsland);
     Event(jv::kEventCamParameters);
     for (size_t i = 0; i < picks.size(); ++i) {
       if (i > 0) Event(jv::kEventYes);
       Pick(Under(picks[i]), picks[i].x, picks[i].y);
-      if (form.input.ChainState != jv::kChainIdle) {
-        ADD_FAILURE() << "the chain asks at pick " << i;
+      if (AnswerAlong(WallEntries(meant[i])) < 0) {
+        ADD_FAILURE() << "no way offered at pick " << i << " runs along the figure meant";
         return nullptr;
       }
     }
@@ -328,7 +350,7 @@ TEST_P(IslandFigures, EveryPickCutsTheFiguresMeantAndAllTheToolReachesBetweenThe
       SCOPED_TRACE("figure " + std::to_string(figure) + " picked at " + std::to_string(alternative.x) + ", " +
                    std::to_string(alternative.y));
       ui.messages.clear();
-      const jv::tgCamStge* stage = PocketOf(picks, c.start);
+      const jv::tgCamStge* stage = PocketOf(picks, c.meant, c.start);
       for (const auto& m : ui.messages) ADD_FAILURE() << m.text;
       if (!stage) {
         ADD_FAILURE() << "no stage";

@@ -172,6 +172,10 @@ class IslandLayouts : public cam_test::CamTest, public testing::WithParamInterfa
     for (size_t i = 0; i < picks.size(); ++i) {
       if (i > 0) Event(jv::kEventYes);
       Pick(picks[i].first, picks[i].second.x, picks[i].second.y);
+      // Where the chain asks (an island's sides on the outline's walls),
+      // the user answers along the shape picked.
+      const std::vector<jv::tgContour> walls = WallsOf(shapes[i]);
+      EXPECT_GE(AnswerAlong(walls), 0) << "no way offered along shape " << i;
     }
     Event(jv::kEventNo);
     Snap(px, py);

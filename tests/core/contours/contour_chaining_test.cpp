@@ -1,6 +1,7 @@
 // Chaining follows connected lines and arcs from a picked element; these
 // tests pin the orientation rule, the branch choice, the end tolerance and
 // the buffer limit.
+#include "core/contours/branch_ways.h"
 #include "core/contours/contour_chaining.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "core/contours/contour_fixtures.h"
+#include "core/geometry/geometry_helpers.h"
 #include "core/model/element_constructors.h"
 
 namespace jv {
@@ -266,40 +268,109 @@ TEST(Chaining, AClickOnTwoAlongEachOtherTakesTheShorter) {
   }
 }
 
-// Where a command found the loop beforehand, the chain follows it through
-// every branch without asking; where the route names an element that does
-// not meet the chain's end, it asks as it always does.
-TEST(Chaining, FollowsARouteThroughItsBranchesWithoutAsking) {
+// Asking between ways: lines along each other from the chain's end are
+// one way, a line back along the entry just chained is none, and the
+// chain asks only where two or more ways are left. Each row chains from a
+// pick and counts the questions a click could answer.
+struct WaysCase {
+  const char* name;
+  std::vector<std::vector<Pt>> polylines;  // closed ones
+  std::vector<std::pair<Pt, Pt>> lines;
+  Pt pick;
+  int offeredAtFirstQuestion;  // 0: closes without asking
+  double twiceArea;            // of the loop closed without asking
+};
+void PrintTo(const WaysCase& c, std::ostream* os) { *os << c.name; }
+
+const WaysCase kWays[] = {
+    // the bottom drawn twice: one way
+    {"SideDrawnTwice", {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}}, {{{0, 0}, {10, 0}}}, {5, 0.1}, 0, 200},
+    // the island's top and right on the outline's walls: from the corner
+    // the wall and the island's side are one way, the top back along the
+    // island's none; where the island's side ends, the rest of the wall
+    // is a way of its own beside the island's bottom
+    {"IslandSidesOnTheOutlinesWalls",
+     {{{45, 25}, {60, 25}, {60, 40}, {45, 40}}},
+     {{{0, 0}, {60, 0}}, {{60, 0}, {60, 40}}, {{60, 40}, {0, 40}}, {{0, 40}, {0, 0}}},
+     {52, 40.1},
+     2,
+     0},
+    // the same with the walls cut at the island's corners: one way each
+    {"IslandSidesOnTheOutlinesCutWalls",
+     {{{45, 25}, {60, 25}, {60, 40}, {45, 40}}},
+     {{{0, 0}, {60, 0}}, {{60, 0}, {60, 25}}, {{60, 25}, {60, 40}}, {{60, 40}, {45, 40}}, {{45, 40}, {0, 40}},
+      {{0, 40}, {0, 0}}},
+     {52, 40.1},
+     2,
+     0},
+    // the joint two mitred bars share is one way; the inner edge is another
+    {"MitredBarsJoint",
+     {{{20, 15}, {27, 22}, {27, 58}, {20, 65}}, {{20, 15}, {80, 15}, {73, 22}, {27, 22}}},
+     {},
+     {27.2, 40},
+     2,
+     0},
+    // rooms sharing a wall: the wall and the next room's bottom
+    {"RoomsSharingAWall",
+     {{{0, 0}, {30, 0}, {30, 40}, {0, 40}}},
+     {{{30, 0}, {60, 0}}, {{60, 0}, {60, 40}}, {{60, 40}, {30, 40}}},
+     {15, 0.1},
+     2,
+     0},
+    // a boss with one diagonal: the side and the diagonal
+    {"BossWithADiagonal", {{{20, 10}, {70, 10}, {70, 50}, {20, 50}}}, {{{20, 10}, {70, 50}}}, {45, 9.8}, 2, 0},
+};
+
+class BranchWays : public testing::TestWithParam<WaysCase> {};
+
+TEST_P(BranchWays, AsksOnlyBetweenWaysThatDiffer) {
+  const WaysCase& w = GetParam();
   Chainer k;
-  // Two squares side by side, the shared side drawn by each.
-  const auto left = test::AddPolyline(k.d, {{20, 20}, {40, 20}, {40, 40}, {20, 40}}, true);
-  const auto right = test::AddPolyline(k.d, {{40, 20}, {60, 20}, {60, 40}, {40, 40}}, true);
-  ASSERT_EQ(ChainContour(k.d, k.b, k.c, left[0], 30, 20.2, &k.display), 1);
-  EXPECT_EQ(k.c.Branch, BranchChoice::Ask);  // each start asks until told
-  k.c.Branch = BranchChoice::Follow;
-  k.c.Route = {left[0], right[3], left[2], left[3]};  // the right square's copy of the shared side
+  for (const auto& p : w.polylines) {
+    std::vector<int> ids;
+    for (size_t i = 0; i < p.size(); ++i) {
+      const Pt a = p[i], b = p[(i + 1) % p.size()];
+      ids.push_back(test::AddLine(k.d, a.x, a.y, b.x, b.y));
+    }
+  }
+  for (const auto& [a, b] : w.lines) test::AddLine(k.d, a.x, a.y, b.x, b.y);
+  int picked = -1;
+  double nearest = 1e300;
+  for (int i = 0; i < int(k.d.Elements.size()); ++i) {
+    const tgDrawBase& e = k.d.Elements[i];
+    const double dist = PointSegmentDistance(e.R(0), e.R(1), e.R(2), e.R(3), w.pick.x, w.pick.y);
+    if (dist < nearest) nearest = dist, picked = i;
+  }
+  picked = ShortestAlongAtPick(k.d, picked, w.pick.x, w.pick.y);
+  ASSERT_EQ(ChainContour(k.d, k.b, k.c, picked, w.pick.x, w.pick.y, &k.display), 1);
+  StartBetweenWays(k.d, k.b, k.c);
   k.state = kChaining;
-  EXPECT_EQ(ChainStep(k.d, k.b, k.c, k.state, 0, 0, &k.display), kEventContourClosed);
-  EXPECT_TRUE(k.display.messages.empty());
-  std::vector<int> chained;
-  for (int i = 0; i < k.b.ContourCount; ++i) chained.push_back(k.b.Entries[i].Element);
-  EXPECT_EQ(chained, k.c.Route);
-  EXPECT_DOUBLE_EQ(test::TwiceArea(k.b), 800);
-  k.ExpectConnected();
+  const int event = ChainStep(k.d, k.b, k.c, k.state, 0, 0, &k.display);
+  if (w.offeredAtFirstQuestion == 0) {
+    ASSERT_EQ(event, kEventContourClosed);
+    EXPECT_TRUE(k.display.messages.empty());
+    EXPECT_DOUBLE_EQ(std::fabs(test::TwiceArea(k.b)), w.twiceArea);
+    k.ExpectConnected();
+  } else {
+    ASSERT_EQ(event, kEventBranchWait);
+    EXPECT_EQ(k.c.OfferedCount, w.offeredAtFirstQuestion);
+    EXPECT_EQ(k.display.messages, (std::vector<std::string>{kChooseBranchText}));
+  }
 }
 
-TEST(Chaining, AsksWhereTheRouteIsNotOffered) {
+INSTANTIATE_TEST_SUITE_P(Ways, BranchWays, testing::ValuesIn(kWays),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A pick on two lines along each other takes the shorter; where the
+// longer runs on alone, the longer.
+TEST(Chaining, APickOnTwoAlongEachOtherTakesTheShorter) {
   Chainer k;
-  const int a = test::AddLine(k.d, 0, 0, 10, 0);
-  test::AddLine(k.d, 10, 0, 10, 10);
-  test::AddLine(k.d, 10, 0, 20, 0);
-  const int elsewhere = test::AddLine(k.d, 30, 0, 40, 0);
-  ASSERT_EQ(ChainContour(k.d, k.b, k.c, a, 5, 1, &k.display), 1);
-  k.c.Branch = BranchChoice::Follow;
-  k.c.Route = {a, elsewhere};
-  k.state = kChaining;
-  EXPECT_EQ(ChainStep(k.d, k.b, k.c, k.state, 0, 0, &k.display), kEventBranchWait);
-  EXPECT_EQ(k.display.messages, (std::vector<std::string>{kChooseBranchText}));
+  const int longer = test::AddLine(k.d, 0, 40, 60, 40);
+  const int shorter = test::AddLine(k.d, 45, 40, 60, 40);
+  test::AddLine(k.d, 45, 30, 45, 40);  // elsewhere, not along
+  EXPECT_EQ(ShortestAlongAtPick(k.d, longer, 52, 39.9), shorter);
+  EXPECT_EQ(ShortestAlongAtPick(k.d, shorter, 52, 39.9), shorter);
+  EXPECT_EQ(ShortestAlongAtPick(k.d, longer, 20, 39.9), longer);
 }
 
 TEST(Chaining, EndKeyAtABranchAbandons) {
