@@ -55,6 +55,7 @@ bool RunPocketWriter(TDrawForm& form, jv::CamPoint p, const Write& write) {
   };
   show(stage.message, stage.messageValue);
   show(stage.leftOutMessage, stage.leftOutValue);
+  if (stage.written) show(stage.addsNothingMessage, stage.addsNothingValue);
   return stage.written;
 }
 

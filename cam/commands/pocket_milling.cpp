@@ -192,6 +192,11 @@ ToolPathOwner PocketPath(const CamPageValues& page, const CamState& cam, std::sp
     stage.messageValue = PlaceText({region.islandOutside->x + origin.x, region.islandOutside->y + origin.y});
     return nullptr;
   }
+  if (region.islandAddsNothing) {
+    stage.addsNothingMessage = kIslandAddsNothingText;
+    stage.addsNothingValue =
+        PlaceText({region.islandAddsNothing->x + origin.x, region.islandAddsNothing->y + origin.y});
+  }
   ToolPathOwner path = PocketPathNearOrigin(page, cam, region.walls, {p.x - origin.x, p.y - origin.y}, origin,
                                             contourParallel, kernel, stage);
   const Point2 back{origin.x, origin.y};

@@ -64,6 +64,10 @@ struct PocketStage {
   // message (0xB08E) and that place, shown after the first message.
   int leftOutMessage = 0;
   std::string leftOutValue;
+  // A picked island that adds nothing to what stays (0xB10C) and a place
+  // on it, said beside the others.
+  int addsNothingMessage = 0;
+  std::string addsNothingValue;
 };
 
 // Said, each followed by a place, where the outlines cross (0xB08C, the
@@ -76,6 +80,9 @@ inline constexpr int kPartLeftOutText = 0xB08E;
 // Said, followed by a point of it, of an island that does not lie inside
 // the outline: the pocket is refused.
 inline constexpr int kIslandOutsideText = 0xB08F;
+// Said, followed by a point of it, of a picked island left out as adding
+// nothing to the material that stays: the pocket is cut without it.
+inline constexpr int kIslandAddsNothingText = 0xB10C;
 
 // A place in a message: its coordinates to the thousandth.
 std::string PlaceText(CamPoint p);

@@ -260,7 +260,10 @@ PocketRegionWalls PocketRegionOf(std::span<const tgContour> work) {
     if (!Inside(shapes[k], shapes[outline])) {
       // Cut off from the outline's figure by the outline's own lines (its
       // pick took the part round the island), it keeps what it holds.
-      if (SharesALine(contours[k], contours[outline]) && Beside(shapes[k], shapes[outline])) continue;
+      if (SharesALine(contours[k], contours[outline]) && Beside(shapes[k], shapes[outline])) {
+        if (!region.islandAddsNothing) region.islandAddsNothing = PointOff(shapes[k], shapes[outline]);
+        continue;
+      }
       region.islandOutside = PointOff(shapes[k], shapes[outline]);
       return region;
     }
@@ -272,8 +275,12 @@ PocketRegionWalls PocketRegionOf(std::span<const tgContour> work) {
     const bool inner = std::ranges::any_of(islands, [&](size_t j) {
       return j != k && Inside(shapes[k], shapes[j]) && (j < k || !Inside(shapes[j], shapes[k]));
     });
-    if (inner) ++region.islandsInIslands;
-    else kept.push_back(k);
+    if (inner) {
+      ++region.islandsInIslands;
+      if (!region.islandAddsNothing && !shapes[k].points.empty()) region.islandAddsNothing = shapes[k].points.front();
+    } else {
+      kept.push_back(k);
+    }
   }
   if (kept.empty()) {
     region.walls.assign(contours[outline].begin(), contours[outline].end());

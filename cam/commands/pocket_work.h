@@ -47,6 +47,10 @@ struct PocketRegionWalls {
   // A point on the first island found outside the outline.
   std::optional<EntryPoint> islandOutside;
   int islandsInIslands = 0;
+  // A point on the first island left out as adding nothing (inside
+  // another island, or beside the outline along its lines): said, since
+  // the user picked it as material to keep.
+  std::optional<EntryPoint> islandAddsNothing;
 };
 PocketRegionWalls PocketRegionOf(std::span<const tgContour> work);
 

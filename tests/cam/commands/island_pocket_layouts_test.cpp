@@ -14,6 +14,7 @@
 #include "cam_fixture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -123,6 +124,20 @@ double NearestCut(const std::vector<pocket_reach::Cut>& cuts, pocket_reach::P2 p
   return least;
 }
 
+// Whether a picked island lies inside another picked island.
+bool IslandInsideAnother(const std::vector<Shape>& picks) {
+  const auto box = [](const Shape& s) {
+    return s.circle ? std::array<double, 4>{s.a - s.c, s.b - s.c, s.a + s.c, s.b + s.c}
+                    : std::array<double, 4>{s.a, s.b, s.c, s.d};
+  };
+  for (size_t i = 1; i < picks.size(); ++i)
+    for (size_t j = 1; j < picks.size(); ++j) {
+      const auto a = box(picks[i]), b = box(picks[j]);
+      if (i != j && a[0] >= b[0] && a[1] >= b[1] && a[2] <= b[2] && a[3] <= b[3]) return true;
+    }
+  return false;
+}
+
 struct Layout {
   const char* name;
   std::vector<Shape> picks;  // the outline first
@@ -141,7 +156,7 @@ class IslandLayouts : public cam_test::CamTest, public testing::WithParamInterfa
  public:
   IslandLayouts() {
     jv::ProgramTexts().SetLines({"(B088)no fit", "(B08C)crossing at ", "(B08E)left out at ", "(B08F)outside at ",
-                                 "(B107)twice", "(B109)Island Z", "(B10A)narrow"});
+                                 "(B107)twice", "(B109)Island Z", "(B10A)narrow", "(B10C)adds nothing at "});
     const Layout& l = GetParam();
     jv::CamParameters& p = camHost.page.Params;
     p.Diameter = l.tool, p.S = 1000, p.ZF = 50, p.F = 200, p.IZ = 10, p.R = 2, p.BZ = 0, p.Q = 2, p.EZ = -3;
@@ -194,12 +209,18 @@ TEST_P(IslandLayouts, EveryCutKeepsTheRadiusFromEveryPickedWallInsideTheOutline)
     EXPECT_EQ(camHost.hint, Hint(0xB102));
     return;
   }
-  bool said = false;
+  bool said = false, addsNothingSaid = false;
+  const bool nested = IslandInsideAnother(l.picks);
   for (const auto& m : ui.messages) {
     const bool leftOut = m.text.rfind("left out at ", 0) == 0;
+    const bool addsNothing = m.text.rfind("adds nothing at ", 0) == 0;
     said = said || leftOut;
+    addsNothingSaid = addsNothingSaid || addsNothing;
+    if (addsNothing && nested) continue;
     if (!leftOut || l.uncut == Uncut::kNothing) ADD_FAILURE() << m.text;
   }
+  // An island inside another adds nothing to what stays; it is said.
+  EXPECT_EQ(addsNothingSaid, nested);
   if (l.uncut == Uncut::kSaid) EXPECT_TRUE(said) << "the note of the part left out";
   ASSERT_EQ(jv::Cam().Stages.size(), 1u);
   const pocket_reach::ControlRun run = pocket_reach::RunLines(jv::Cam().Stages[0].Lines);

@@ -54,7 +54,7 @@ class PocketCommandTest : public cam_test::CamTest {
     jv::ProgramTexts().SetLines({"(B049)levels", "(B083)open", "(B084)too many", "(B086)Pocket", "(B087)Zigzag",
                                  "(B088)no fit", "(B089)no path", "(B08A)failed", "(B08C)crossing at ", "(B103)open", "(B104)full",
                                  "(B107)twice", "(B109)Island Z", "(B10A)narrow", "(B10B)left out",
-                                 "(B08E)part left out at ",
+                                 "(B08E)part left out at ", "(B10C)adds nothing at ",
                                  "(0450)too many for islands: "});
     // Tool 4, levels of 2 from 0 to -3, step-over 3, no allowance; I and J.
     jv::CamParameters& p = camHost.page.Params;
@@ -630,6 +630,53 @@ TEST_F(IslandPocketTest, IslandThatDoesNotCloseIsLeftOutAndThePicksStay) {
   Event(jv::kEventNo);
   Snap(50, 30);
   EXPECT_EQ(rows, std::vector<std::string>{"Island Z-3"});
+}
+
+// A picked island that adds nothing to what stays is said with a place on
+// it, and the rest is cut: a rib beside the room picked as the outline,
+// along its wall (the rib's walls cut the room's at its corners), and a
+// circle inside a boss picked before it.
+TEST_F(IslandPocketTest, AnIslandThatAddsNothingIsSaid) {
+  {
+    SCOPED_TRACE("a rib beside the room");
+    const int bottom = Line(0, 0, 45, 0);
+    Line(45, 0, 45, 60), Line(45, 60, 0, 60), Line(0, 60, 0, 0);
+    const int rib = Line(45, 0, 55, 0);
+    Line(55, 0, 55, 60), Line(55, 60, 45, 60);
+    Confirm(kIsland);
+    Pick(bottom, 20, 0.2);
+    // The room's wall and the rib's bottom meet the room's bottom: the
+    // chain asks, and the room is answered; then the rib, its left side
+    // the room's wall.
+    const auto box = [](double x0, double y0, double x1, double y1) {
+      const double c[5][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+      std::vector<jv::tgContour> walls(4);
+      for (size_t k = 0; k < 4; ++k) {
+        walls[k].Kind = jv::kContourLine;
+        walls[k].X1() = c[k][0], walls[k].Y1() = c[k][1], walls[k].X2() = c[k + 1][0], walls[k].Y2() = c[k + 1][1];
+      }
+      return walls;
+    };
+    EXPECT_GT(AnswerAlong(box(0, 0, 45, 60)), 0);
+    Event(jv::kEventYes);
+    Pick(rib, 50, -0.2);
+    EXPECT_GT(AnswerAlong(box(45, 0, 55, 60)), 0);
+    Event(jv::kEventNo);
+    Snap(20, 30);
+    EXPECT_EQ(rows, std::vector<std::string>{"Island Z-3"});
+    EXPECT_EQ(LastMessage().rfind("adds nothing at ", 0), 0u) << LastMessage();
+  }
+  form.drawing.Elements.clear();
+  rows.clear();
+  ui.messages.clear();
+  {
+    SCOPED_TRACE("a circle inside a boss");
+    const int bottom = Rectangle(0, 0, 100, 60);
+    const int boss = Circle(50, 30, 10), inner = Circle(50, 30, 4);
+    IslandPocket({{bottom, 50, 0}, {boss, 60, 30}, {inner, 54, 30}}, 10, 10);
+    EXPECT_EQ(rows, std::vector<std::string>{"Island Z-3"});
+    EXPECT_EQ(LastMessage(), "adds nothing at 54, 30");
+  }
 }
 
 TEST_F(IslandPocketTest, ContourParallelPocketAroundAnIslandNeverGouges) {
