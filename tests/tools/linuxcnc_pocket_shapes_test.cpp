@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "cam/nc_arc_words.h"
+#include "linuxcnc_pocket_measure.h"
 #include "probe_cam_run.h"
 #include "probe_cam_walls.h"
 #include "required_inputs.h"
@@ -46,18 +47,6 @@
 namespace pocket_shapes {
 namespace {
 
-using outline_families::Loop;
-using outline_families::Outline;
-using pocket_reach::P2;
-
-constexpr double kShapePi = 3.14159265358979323846;
-
-// A closed loop of lines through the points, the way they are given.
-Loop Polygon(const std::vector<P2>& p) {
-  Loop loop;
-  for (size_t i = 0; i < p.size(); ++i) loop.push_back({false, p[i], p[(i + 1) % p.size()], {}, 0, 0, 0});
-  return loop;
-}
 
 // n lines round (c.x + a·m(t)·cos t, c.y + b·m(t)·sin t), m = 1 + w·sin 7t.
 Loop Round(P2 c, double a, double b, int n, double w = 0) {
@@ -68,9 +57,6 @@ Loop Round(P2 c, double a, double b, int n, double w = 0) {
   }
   return Polygon(p);
 }
-
-// A square's four sides, each its own line.
-Loop Square(double x0, double y0, double x1, double y1) { return Polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}); }
 
 Loop Rectangle100x60() { return Square(0, 0, 100, 60); }
 
@@ -287,72 +273,7 @@ ShapesRun WriteShapes(const ToolRun& tool, int floatPoint) {
   return run;
 }
 
-// The program's messages of trouble, one a line: its boxes, and the notes
-// in the status bar where a typed point brought them.
-std::string Complaints(const std::string& log) {
-  std::istringstream in(log);
-  std::string out;
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("message caption=\"オペレーションエラー\"", 0) == 0 || line.rfind("note ", 0) == 0 ||
-        line.rfind("beep", 0) == 0)
-      out += line + "\n";
-  return out;
-}
-
 class LinuxCncPocketShapes : public testing::TestWithParam<ToolRun> {};
-
-// What the words of a setting may put a tool centre off the path: each end
-// half a unit of the last decimal each way, R, I and J a tenth of a unit
-// more, and rs274's four decimals.
-double Rounding(int floatPoint) { return jv::WordsStrayBound(floatPoint) + 1e-4; }
-
-// What one stage came to: how rs274 read it, how it ran as a control runs
-// it, and what it cut against its walls.
-struct StageMeasure {
-  std::string refusal, differences;
-  pocket_reach::ControlRun run;
-  double nearest = 0;
-  P2 nearestAt;
-  cam_walls::SweptMeasure swept;
-};
-
-// The walls of a shape placed, as a stage is measured against them.
-struct ShapeWalls {
-  std::unique_ptr<pocket_reach::Walls> walls;
-  cam_walls::PlacedWalls placed;
-};
-
-ShapeWalls WallsOf(const Outline& o, P2 at, double radius) {
-  return {std::make_unique<pocket_reach::Walls>(outline_families::Moved(o, at).Walls(), 2 * radius + 2),
-          cam_walls::WallsOf(o, at, radius)};
-}
-
-StageMeasure MeasureStage(const std::vector<std::string>& stage, int floatPoint, const ShapeWalls& w, double radius,
-                          const std::filesystem::path& folder) {
-  StageMeasure m;
-  const std::vector<nc_trace::Move> trace = rs274_reader::Rs274Moves(stage, folder, m.refusal);
-  if (m.refusal.empty())
-    m.differences = rs274_reader::Differences(rs274_reader::PathOf(nc_trace::ViewMoves(stage), 1e-6),
-                                              rs274_reader::PathOf(trace, 1e-6),
-                                              std::pow(10.0, -floatPoint) / 2 + 1e-6);
-  m.run = pocket_reach::RunLines(stage);
-  if (m.run.cuts.empty()) return m;
-  m.nearest = pocket_reach::NearestWall(*w.walls, m.run.cuts, radius + 1, &m.nearestAt);
-  m.swept = cam_walls::MeasureSwept(w.placed, m.run.cuts, radius, Rounding(floatPoint));
-  return m;
-}
-
-// The checks of a measured stage.
-void ExpectClean(const StageMeasure& m, double radius, int floatPoint) {
-  EXPECT_EQ(m.refusal, "");
-  EXPECT_EQ(m.differences, "");
-  EXPECT_EQ(m.run.refused, 0);
-  EXPECT_EQ(m.run.rapidsInMaterial, 0);
-  ASSERT_FALSE(m.run.cuts.empty());
-  EXPECT_GE(m.nearest, radius - Rounding(floatPoint)) << m.nearestAt.x << " " << m.nearestAt.y;
-  EXPECT_LE(m.swept.uncut, m.swept.slivers) << "of " << m.swept.reach << " mm2 the tool reaches";
-  EXPECT_LE(m.swept.outside, m.swept.slivers);
-}
 
 TEST_P(LinuxCncPocketShapes, ReaderTakesEachAndItSweepsAllTheToolReachesAndNoWall) {
   JV_REQUIRE_INPUT(std::filesystem::exists(rs274_reader::kRs274), "LinuxCNC's rs274");
@@ -498,63 +419,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the drawings of the report ----------------------------------------------------
 
-// The shared cases' folder beside the test data; empty when absent.
-std::filesystem::path SharedCases() {
-  const char* data = std::getenv("JORVAK_TESTDATA");
-  if (!data) return {};
-  const std::filesystem::path folder = std::filesystem::path(data).parent_path() / "cases";
-  std::error_code ec;
-  return std::filesystem::is_directory(folder, ec) ? folder : std::filesystem::path();
-}
-
-std::string FileText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The walls of a DXF file as loops: each run of LINEs that meet end to end
-// until it comes back to its start (the file lists them so), each closed
-// LWPOLYLINE of straight sides, each CIRCLE.
-std::vector<Loop> DrawnLoops(const std::string& dxf) {
-  std::vector<std::string> t;
-  std::istringstream in(dxf);
-  for (std::string line; std::getline(in, line);) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    while (!line.empty() && line.front() == ' ') line.erase(0, 1);
-    t.push_back(line);
-  }
-  std::vector<Loop> loops;
-  bool open = false;
-  for (size_t i = 0; i + 1 < t.size(); i += 2) {
-    if (t[i] != "0" || (t[i + 1] != "LINE" && t[i + 1] != "LWPOLYLINE" && t[i + 1] != "CIRCLE")) continue;
-    std::vector<P2> vertices;
-    outline_families::Piece p;
-    for (size_t j = i + 2; j + 1 < t.size() && t[j] != "0"; j += 2) {
-      const double v = std::atof(t[j + 1].c_str());
-      const int code = std::atoi(t[j].c_str());
-      if (code == 10) p.a.x = v, vertices.push_back({v, 0});
-      if (code == 20) p.a.y = v, vertices.back().y = v;
-      if (code == 11) p.b.x = v;
-      if (code == 21) p.b.y = v;
-      if (code == 40) p.r = v;
-    }
-    if (t[i + 1] == "LWPOLYLINE") {
-      loops.push_back(Polygon(vertices));
-      continue;
-    }
-    if (t[i + 1] == "CIRCLE") {
-      p.arc = true, p.c = p.a, p.sweep = 2 * kShapePi;
-      p.a = p.b = {p.c.x + p.r, p.c.y};
-      loops.push_back({p});
-      continue;
-    }
-    if (!open) loops.emplace_back(), open = true;
-    loops.back().push_back(p);
-    open = loops.back().size() < 3 || drawn_walls::Dist(p.b, loops.back().front().a) > 1e-6;
-  }
-  return loops;
-}
-
 // The outline of the U and its lid, the U and the lid.
 std::vector<Loop> ULidMeant() {
   return {Square(0, 0, 80, 80),
@@ -562,12 +426,133 @@ std::vector<Loop> ULidMeant() {
           Square(20, 60, 60, 68)};
 }
 
+// The cases' scripts with the chain's questions answered: each click on
+// the way along the figure meant, where the lines allow another.
+constexpr const char* kIslandsSharingAnswered = R"(view 10 50 0.2
+command 0xB100
+action SetCamButton
+click 50 0.2
+key y
+view 10 30 19.8
+click 30 19.8
+view 10 40 30
+click 40 30
+key y
+view 10 50 19.8
+click 50 19.8
+view 10 40 30
+click 40 30
+view 10 50 40
+click 50 40
+key n
+type 80,30
+key Escape
+)";
+constexpr const char* kCornerAnswered = R"(view 20 30 0.1
+command 0xB100
+action SetCamButton
+click 30 0.1
+view 20 20 40
+click 20 40
+key y
+view 20 44.9 30
+click 44.9 30
+view 20 52 25
+click 52 25
+key n
+view fit
+type 5,5
+key Escape
+)";
+constexpr const char* kRoomsAnswered = R"(view 20 15 0.1
+command 0xB100
+action SetCamButton
+click 15 0.1
+view 20 30 20
+click 30 20
+view 20 15 40
+click 15 40
+key y
+view 20 9.9 20
+click 9.9 20
+key n
+view fit
+type 5,5
+key Escape
+)";
+constexpr const char* kDiagonalsAnswered = R"(view 10 50 0.2
+command 0xB100
+action SetCamButton
+click 50 0.2
+key y
+view 10 45 9.8
+click 45 9.8
+view 10 20 30
+click 20 30
+view 10 45 50
+click 45 50
+key n
+type 90,60
+key Escape
+)";
+constexpr const char* kLidFromTheGapAnswered = R"(view 10 40.0 0.2
+command 0xB100
+action SetCamButton
+click 40.0 0.2
+key y
+view 10 19.8 40.0
+click 19.8 40.0
+view 10 25 60
+click 25 60
+view 10 30 45
+click 30 45
+view 10 60 40
+click 60 40
+key y
+view 10 40.0 59.8
+click 40.0 59.8
+view 10 20 64
+click 20 64
+key n
+type 5,5
+key Escape
+)";
+constexpr const char* kLidFromOutsideAnswered = R"(view 10 40.0 0.2
+command 0xB100
+action SetCamButton
+click 40.0 0.2
+key y
+view 10 19.8 40.0
+click 19.8 40.0
+view 10 25 60
+click 25 60
+view 10 30 45
+click 30 45
+view 10 60 40
+click 60 40
+key y
+view 10 40.0 68.2
+click 40.0 68.2
+view 10 25 60
+click 25 60
+view 10 45 60
+click 45 60
+view 10 20 64
+click 20 64
+key n
+type 5,5
+key Escape
+)";
+
 // A report's drawing, its settings and the script that pocketed it.
 struct CaseRun {
   std::string name, folder, drawing, script;
   // The figures the picks mean, the outline first, where the drawing holds
   // more (a second room, a boss's diagonals): else every loop drawn.
   std::vector<Loop> meant = {};
+  // The script with the chain's questions answered as the user meaning
+  // the figures does, in place of the case's own.
+  const char* answered = nullptr;
 };
 void PrintTo(const CaseRun& c, std::ostream* os) { *os << c.name; }
 
@@ -591,7 +576,7 @@ TEST_P(LinuxCncPocketCases, ReaderTakesItAndItSweepsAllTheToolReachesAndNoWall) 
     std::istringstream in(FileText(folder / "Jorvak.ini"));
     for (std::string line; std::getline(in, line);)
       if (line.rfind("[CAM]", 0) != 0 && line.rfind("FloatPoint=", 0) != 0) settings += line + "\r\n";
-    std::istringstream lines(FileText(folder / c.script));
+    std::istringstream lines(c.answered ? std::string(c.answered) : FileText(folder / c.script));
     for (std::string line; std::getline(lines, line);)
       if (line != "answer ok" && line != "action MillStopButton") script += line + "\n";
   }
@@ -620,8 +605,10 @@ INSTANTIATE_TEST_SUITE_P(Report, LinuxCncPocketCases,
                                                  "pocket_B080.probe"},
                                          CaseRun{"EllipseIslandPocket", "cam/pocket_ellipse", "ellipse_500_lines.dxf",
                                                  "pocket_B100.probe"},
+                                         // the chain asks where the islands' shared side meets the
+                                         // others' sides: answered along each island
                                          CaseRun{"IslandsSharingASide", "cam/islands_sharing_a_side",
-                                                 "islands_touching.dxf", "pocket_B100.probe"},
+                                                 "islands_touching.dxf", "pocket_B100.probe", {}, kIslandsSharingAnswered},
                                          // a slot 1.001 wide with ends of 60 lines, tool 1
                                          CaseRun{"SlotEndRings", "machine/slot_end_overcut", "stadium_1001_60.dxf",
                                                  "pocket_B080.probe"},
@@ -645,22 +632,22 @@ INSTANTIATE_TEST_SUITE_P(Report, LinuxCncPocketCases,
                                          // its walls: the outline's chain asked where four lines meet,
                                          // and the island's pick answered it
                                          CaseRun{"IslandInTheOutlinesCorner", "cam/island_in_corner", "corner.dxf",
-                                                 "corner.probe"},
+                                                 "corner.probe", {}, kCornerAnswered},
                                          // rooms side by side, picked on A's bottom from inside A:
                                          // both rooms were milled
                                          CaseRun{"RoomsSharingASide", "cam/rooms_sharing_a_side",
                                                  "rooms_polylines.dxf", "rooms.probe",
-                                                 {Square(0, 0, 30, 40), Square(10, 15, 20, 25)}},
+                                                 {Square(0, 0, 30, 40), Square(10, 15, 20, 25)}, kRoomsAnswered},
                                          // a boss drawn with its diagonals: one triangle was milled
                                          CaseRun{"IslandWithItsDiagonals", "cam/island_with_centre_lines",
                                                  "boss_diagonals.dxf", "outside_bottom.probe",
-                                                 {Square(0, 0, 100, 70), Square(20, 10, 70, 50)}},
+                                                 {Square(0, 0, 100, 70), Square(20, 10, 70, 50)}, kDiagonalsAnswered},
                                          // the lid of a U picked from inside the U's gap: the lid
                                          // was milled and the gap left standing
                                          CaseRun{"LidPickedFromTheGap", "cam/island_across_a_gap", "u_lid.dxf",
-                                                 "lid_from_gap.probe", ULidMeant()},
+                                                 "lid_from_gap.probe", ULidMeant(), kLidFromTheGapAnswered},
                                          CaseRun{"LidPickedFromOutside", "cam/island_across_a_gap", "u_lid.dxf",
-                                                 "lid_from_outside.probe", ULidMeant()},
+                                                 "lid_from_outside.probe", ULidMeant(), kLidFromOutsideAnswered},
                                          // tool 1, step-over 0.5: the outline picked from outside, the
                                          // island from inside; the rings from the outline stopped where
                                          // they met the ring round the island, a U of 1 966 mm2 uncut
