@@ -70,6 +70,9 @@ struct Shape {
   P2 start;
   std::vector<std::string> commands;
   bool sharedLinesOnce = false;  // a line two loops hold is drawn once
+  // By island: the clicks that answer the chain's questions, on the way
+  // along the island meant, where the lines allow another figure.
+  std::vector<std::vector<P2>> answers = {};
 };
 
 const std::vector<std::string> kAllPockets = {"0xB080", "0xB090", "0xB100"};
@@ -114,14 +117,18 @@ std::vector<Shape> AllShapes(double r) {
        {50, 0.2},
        {{30, 19.8}, {50, 19.8}},
        {80, 30},
-       kIslandPocket},
+       kIslandPocket,
+       false,
+       {{{40, 30}}, {{40, 30}, {50, 40}}}},
       // The same picked inside each island at the corner they share.
       {"IslandsSharingASidePickedAtTheCorner",
        {"", {Rectangle100x60(), Square(20, 20, 40, 40), Square(40, 20, 60, 40)}},
        {50, 0.2},
        {{39.8, 20.3}, {40.3, 20.2}},
        {80, 30},
-       kIslandPocket},
+       kIslandPocket,
+       false,
+       {{{30, 40}}, {{40, 30}}}},
       // The side they share drawn once: both islands are chained over it.
       {"IslandsSharingOneLine",
        {"", {Rectangle100x60(), Polygon({{40, 20}, {40, 40}, {20, 40}, {20, 20}}), Square(40, 20, 60, 40)}},
@@ -129,7 +136,8 @@ std::vector<Shape> AllShapes(double r) {
        {{30, 40.2}, {50, 40.2}},
        {80, 30},
        kIslandPocket,
-       true},
+       true,
+       {{{40, 30}, {30, 20}}, {{40, 30}}}},
       // One picked inside, the other outside: the two run the same way along
       // the side they share.
       {"IslandsSharingASidePickedEachWay",
@@ -137,7 +145,9 @@ std::vector<Shape> AllShapes(double r) {
        {50, 0.2},
        {{39.8, 20.3}, {50, 19.8}},
        {80, 30},
-       kIslandPocket},
+       kIslandPocket,
+       false,
+       {{{30, 40}}, {{40, 30}, {50, 40}}}},
       // The side they share drawn whole for one island and in two halves for
       // the other, as drawings joined from two sources often hold it.
       {"IslandsSharingASideDrawnInParts",
@@ -145,13 +155,17 @@ std::vector<Shape> AllShapes(double r) {
        {50, 0.2},
        {{30, 19.8}, {50, 19.8}},
        {80, 30},
-       kIslandPocket},
+       kIslandPocket,
+       false,
+       {{{40, 35}}, {{40, 25}, {50, 40}}}},
       {"IslandsSharingACorner",
        {"", {Rectangle100x60(), Square(20, 12, 40, 30), Square(40, 30, 60, 48)}},
        {50, 0.2},
        {{30, 11.8}, {50, 48.2}},
        {80, 10},
-       kIslandPocket},
+       kIslandPocket,
+       false,
+       {{{40, 20}}, {{40, 40}}}},
       // A diamond whose lower corner stands on the outer bottom wall, and a
       // square whose left side lies along the outer left wall.
       {"IslandsTouchingTheOuterWall",
@@ -223,7 +237,11 @@ std::string ShapePocketScript(const Shape& s, const std::string& command, P2 at)
   };
   std::string script = "command " + command + "\naction SetCamButton\n" + click(s.pick);
   if (command == "0xB100") {
-    for (const P2& p : s.islandPicks) script += "key y\n" + click(p);
+    for (size_t k = 0; k < s.islandPicks.size(); ++k) {
+      script += "key y\n" + click(s.islandPicks[k]);
+      if (k < s.answers.size())
+        for (const P2& a : s.answers[k]) script += click(a);
+    }
     script += "key n\n";
   }
   char typed[96];
