@@ -513,7 +513,9 @@ key n
 type 90,60
 key Escape
 )";
-constexpr const char* kLidFromTheGapAnswered = R"(view 10 40.0 0.2
+// The outline and the U of the U and its lid, the U's questions answered
+// along it; then the lid, picked from the gap or from outside.
+constexpr const char* kUAnswered = R"(view 10 40.0 0.2
 command 0xB100
 action SetCamButton
 click 40.0 0.2
@@ -527,29 +529,14 @@ click 30 45
 view 10 60 40
 click 60 40
 key y
-view 10 40.0 59.8
+)";
+constexpr const char* kLidEnd = "key n\ntype 5,5\nkey Escape\n";
+const std::string kLidFromTheGapAnswered = std::string(kUAnswered) + R"(view 10 40.0 59.8
 click 40.0 59.8
 view 10 20 64
 click 20 64
-key n
-type 5,5
-key Escape
-)";
-constexpr const char* kLidFromOutsideAnswered = R"(view 10 40.0 0.2
-command 0xB100
-action SetCamButton
-click 40.0 0.2
-key y
-view 10 19.8 40.0
-click 19.8 40.0
-view 10 25 60
-click 25 60
-view 10 30 45
-click 30 45
-view 10 60 40
-click 60 40
-key y
-view 10 40.0 68.2
+)" + kLidEnd;
+const std::string kLidFromOutsideAnswered = std::string(kUAnswered) + R"(view 10 40.0 68.2
 click 40.0 68.2
 view 10 25 60
 click 25 60
@@ -557,10 +544,7 @@ view 10 45 60
 click 45 60
 view 10 20 64
 click 20 64
-key n
-type 5,5
-key Escape
-)";
+)" + kLidEnd;
 
 // A report's drawing, its settings and the script that pocketed it.
 struct CaseRun {
@@ -570,7 +554,7 @@ struct CaseRun {
   std::vector<Loop> meant = {};
   // The script with the chain's questions answered as the user meaning
   // the figures does, in place of the case's own.
-  const char* answered = nullptr;
+  std::string answered = {};
 };
 void PrintTo(const CaseRun& c, std::ostream* os) { *os << c.name; }
 
@@ -594,7 +578,7 @@ TEST_P(LinuxCncPocketCases, ReaderTakesItAndItSweepsAllTheToolReachesAndNoWall) 
     std::istringstream in(FileText(folder / "Jorvak.ini"));
     for (std::string line; std::getline(in, line);)
       if (line.rfind("[CAM]", 0) != 0 && line.rfind("FloatPoint=", 0) != 0) settings += line + "\r\n";
-    std::istringstream lines(c.answered ? std::string(c.answered) : FileText(folder / c.script));
+    std::istringstream lines(!c.answered.empty() ? c.answered : FileText(folder / c.script));
     for (std::string line; std::getline(lines, line);)
       if (line != "answer ok" && line != "action MillStopButton") script += line + "\n";
   }
