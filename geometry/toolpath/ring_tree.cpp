@@ -11,8 +11,8 @@
 #include "geometry/contours/contour_edits.h"
 #include "geometry/contours/edge_query.h"
 #include "geometry/contours/contour_nearest.h"
-#include "geometry/contours/contour_measures.h"
 #include "geometry/contours/contour_offset.h"
+#include "geometry/toolpath/offset_meetings.h"
 #include "geometry/toolpath/ring_residuals.h"
 
 namespace {
@@ -116,36 +116,6 @@ RingNode* DeepestFirstNode(RingNode* node) {
 
 namespace {
 
-// Whether the edge lies at the distance from the contour the locator
-// measures, to within `within`, at its middle and quarter points.
-bool EdgeAtDistance(const Edge* e, const NearestLocator& near, double distance, double within) {
-  CurveParam s, f;
-  if (!GetEdgeStartParam(e, &s) || !GetEdgeEndParam(e, &f)) return false;
-  for (int k : {2, 1, 3}) {
-    CurveParam q = {s.t + (f.t - s.t) * k / 4, s.j + (f.j - s.j) * k / 4};
-    NormalizeEdgeParam(e, &q);
-    Point2 p, foot;
-    ContourLocation at;
-    if (!EdgePointAt(e, &q, &p) || !near.Find(&p, true, &at, &foot) ||
-        std::fabs(std::hypot(foot.x - p.x, foot.y - p.y) - distance) > within)
-      return false;
-  }
-  return true;
-}
-
-// Whether the outer contour's offset at the distance would run along a
-// side of an island: the island lies a whole number of step-overs from the
-// wall there.
-bool OffsetRunsAlongAnIsland(const ContourSet* region, double distance, double within) {
-  const Contour* outer = OuterOf(region);
-  if (!outer || GetPtrListCount(region->contours) < 2) return false;
-  const NearestLocator near(outer, distance);
-  for (PtrNode* n = region->contours->first->next; n; n = n->next)
-    for (void* e : PtrItems(static_cast<Contour*>(n->item)->edges))
-      if (EdgeAtDistance(static_cast<const Edge*>(e), near, distance, within)) return true;
-  return false;
-}
-
 // Offsets the region's outer contour inward, keeping the closed pieces.
 PtrList* ShrinkRegion(const ContourSet* region, double distance) {
   // An offset that runs exactly along an island's side leaves the two
@@ -153,8 +123,7 @@ PtrList* ShrinkRegion(const ContourSet* region, double distance) {
   // and back; the next offset of that loop is lost, and with it the rest of
   // the pocket. A hair nearer, past the tolerance within which the pieces
   // join, the offset passes beside the island and the next one crosses it.
-  const double join = GetContourToleranceFactor() * PointTolerance;
-  if (distance > 8 * join && OffsetRunsAlongAnIsland(region, distance, join)) distance -= 4 * join;
+  distance = DistanceClearOfMeetings(region, distance, true, false, -4);
   // The offset only reads the region; its interface is not const.
   PtrList* pieces = OffsetOuterContour(const_cast<ContourSet*>(region), -distance, nullptr, nullptr);
   if (!pieces) return nullptr;

@@ -278,12 +278,15 @@ Layout FortyCircleIslands() {
 // Tool 10 at step-overs up to the diameter on layouts where a ring meets
 // an island exactly: the outline (0,0)-(100,70) and the island
 // (20,15)-(45,45), the gap below the island one step-over at 5 in tool
-// centres, and the same gap above, left or right of an island; two islands
-// a tool's width apart; an island two step-overs from three walls at 5; a
-// hub two step-overs from the ring round it; and a round boss. The rings
-// that met the island's side along a line were given up there, and the
-// rest of the pocket (1 152 mm2 at 5) was left with only the note of a
-// part left out.
+// centres, and the same gap above, left or right of an island; an island
+// a tool's width from the bottom wall, whose corners at step-overs above
+// the radius get rings of their own, found where the walls and the island
+// moved by the radius leave room (they met along a line, and the corners
+// were left); two islands a tool's width apart; an island two step-overs
+// from three walls at 5; a hub two step-overs from the ring round it; and
+// a round boss. The rings that met the island's side along a line were
+// given up there, and the rest of the pocket (1 152 mm2 at 5) was left
+// with only the note of a part left out.
 std::vector<Layout> RingsMeetingExactly() {
   const struct {
     const char* name;
@@ -295,6 +298,8 @@ std::vector<Layout> RingsMeetingExactly() {
       {"IslandAStepBelowTheTop", {PickedOutside(Rect(0, 0, 100, 70)), PickedOutside(Rect(20, 22, 45, 55))}, 72.5, 30},
       {"IslandAStepFromTheLeft", {PickedOutside(Rect(0, 0, 100, 70)), PickedOutside(Rect(15, 22, 45, 48))}, 72.5, 30},
       {"IslandAStepFromTheRight", {PickedOutside(Rect(0, 0, 100, 70)), PickedOutside(Rect(55, 22, 85, 48))}, 25, 30},
+      {"IslandAToolsWidthAboveTheBottom", {PickedOutside(Rect(0, 0, 100, 70)), PickedOutside(Rect(20, 10, 45, 45))},
+       72.5, 30},
       {"IslandsAToolsWidthApart",
        {PickedOutside(Rect(0, 0, 100, 70)), PickedOutside(Rect(20, 20, 40, 50)), PickedOutside(Rect(50, 20, 70, 50))},
        85, 35},
