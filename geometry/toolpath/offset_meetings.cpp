@@ -11,21 +11,24 @@
 
 namespace {
 
-// Whether the edge lies `distance` from the contour the locator measures,
-// to within `within`, at its middle and its quarter points.
+// Whether a stretch of the edge lies `distance` from the contour the
+// locator measures, to within `within`: two neighbours of the points that
+// part it in eighths. A point alone, where a circle touches, is no line.
 bool EdgeAtDistance(const Edge* e, const NearestLocator& near, double distance, double within) {
   CurveParam s, f;
   if (!GetEdgeStartParam(e, &s) || !GetEdgeEndParam(e, &f)) return false;
-  for (int k : {2, 1, 3}) {
-    CurveParam q = {s.t + (f.t - s.t) * k / 4, s.j + (f.j - s.j) * k / 4};
+  bool last = false;
+  for (int k = 1; k < 8; ++k) {
+    CurveParam q = {s.t + (f.t - s.t) * k / 8, s.j + (f.j - s.j) * k / 8};
     NormalizeEdgeParam(e, &q);
     Point2 p, foot;
     ContourLocation at;
-    if (!EdgePointAt(e, &q, &p) || !near.Find(&p, true, &at, &foot) ||
-        std::fabs(std::hypot(foot.x - p.x, foot.y - p.y) - distance) > within)
-      return false;
+    const bool here = EdgePointAt(e, &q, &p) && near.Find(&p, true, &at, &foot) &&
+                      std::fabs(std::hypot(foot.x - p.x, foot.y - p.y) - distance) <= within;
+    if (here && last) return true;
+    last = here;
   }
-  return true;
+  return false;
 }
 
 bool ContourAtDistance(const Contour* c, const NearestLocator& near, double distance, double within) {
