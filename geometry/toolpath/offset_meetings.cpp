@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "geometry/base/box2.h"
+#include "geometry/base/curve.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour_measures.h"
 #include "geometry/contours/contour_nearest.h"
@@ -12,22 +14,22 @@
 namespace {
 
 // Whether a stretch of the edge lies `distance` from the contour the
-// locator measures, to within `within`: two neighbours of the points that
-// part it in eighths. A point alone, where a circle touches, is no line.
+// locator measures, to within `within`: a quarter point and a point an
+// eighth of the edge beside it (a stretch of a quarter holds a quarter
+// point). A point alone, where a circle touches, is no line.
 bool EdgeAtDistance(const Edge* e, const NearestLocator& near, double distance, double within) {
   CurveParam s, f;
   if (!GetEdgeStartParam(e, &s) || !GetEdgeEndParam(e, &f)) return false;
-  bool last = false;
-  for (int k = 1; k < 8; ++k) {
-    CurveParam q = {s.t + (f.t - s.t) * k / 8, s.j + (f.j - s.j) * k / 8};
+  const auto at = [&](int eighths) {
+    CurveParam q = {s.t + (f.t - s.t) * eighths / 8, s.j + (f.j - s.j) * eighths / 8};
     NormalizeEdgeParam(e, &q);
     Point2 p, foot;
-    ContourLocation at;
-    const bool here = EdgePointAt(e, &q, &p) && near.Find(&p, true, &at, &foot) &&
-                      std::fabs(std::hypot(foot.x - p.x, foot.y - p.y) - distance) <= within;
-    if (here && last) return true;
-    last = here;
-  }
+    ContourLocation l;
+    return EdgePointAt(e, &q, &p) && near.Find(&p, true, &l, &foot) &&
+           std::fabs(std::hypot(foot.x - p.x, foot.y - p.y) - distance) <= within;
+  };
+  for (int k : {2, 4, 6})
+    if (at(k) && (at(k - 1) || at(k + 1))) return true;
   return false;
 }
 
@@ -35,6 +37,24 @@ bool ContourAtDistance(const Contour* c, const NearestLocator& near, double dist
   for (void* e : PtrItems(c->edges))
     if (EdgeAtDistance(static_cast<const Edge*>(e), near, distance, within)) return true;
   return false;
+}
+
+// The contour's box from its edges' boxes; false where an edge's box does
+// not tell (a kind other than a line or an arc).
+bool BoxOf(const Contour* c, Box2* box) {
+  bool first = true;
+  for (void* item : PtrItems(c->edges)) {
+    const Curve* curve = static_cast<const Edge*>(item)->curve;
+    if (!curve || (curve->kind != kCurveLine && curve->kind != kCurveArc)) return false;
+    if (first) *box = curve->box;
+    else ExtendBoxByBox(box, &curve->box);
+    first = false;
+  }
+  return !first;
+}
+
+bool BoxesWithin(const Box2& a, const Box2& b, double reach) {
+  return a.xmin - reach <= b.xmax && b.xmin - reach <= a.xmax && a.ymin - reach <= b.ymax && b.ymin - reach <= a.ymax;
 }
 
 }  // namespace
@@ -50,10 +70,18 @@ bool OffsetsMeetAlongALine(const ContourSet* region, double outer, double island
       if (ContourAtDistance(contours[i], near, outer + islands, within)) return true;
   }
   if (islands <= 0) return false;
+  // Islands farther apart than they grow cannot meet: a pocket of many
+  // holes measures only the neighbours of each.
+  std::vector<Box2> boxes(count);
+  std::vector<char> boxed(count);
+  for (int i = 1; i < count; ++i) boxed[i] = BoxOf(contours[i], &boxes[i]);
   for (int i = 1; i < count; ++i) {
-    const NearestLocator near(contours[i], 2 * islands);
-    for (int j = i + 1; j < count; ++j)
-      if (ContourAtDistance(contours[j], near, 2 * islands, within)) return true;
+    std::unique_ptr<NearestLocator> near;
+    for (int j = i + 1; j < count; ++j) {
+      if (boxed[i] && boxed[j] && !BoxesWithin(boxes[i], boxes[j], 2 * islands + within)) continue;
+      if (!near) near = std::make_unique<NearestLocator>(contours[i], 2 * islands);
+      if (ContourAtDistance(contours[j], *near, 2 * islands, within)) return true;
+    }
   }
   return false;
 }
