@@ -9,6 +9,7 @@
 #include "geometry/contours/contour_offset.h"
 #include "geometry/contours/edge_query.h"
 #include "geometry/regions/region_boolean.h"
+#include "geometry/toolpath/offset_meetings.h"
 
 namespace {
 
@@ -142,7 +143,11 @@ PtrList* GrowPieces(PtrList* pieces, double toolRadius) {
 // The areas of the region deeper than the tool radius that the grown pieces
 // leave: what no ring cuts. Null when memory ran out.
 PtrList* AreasLeft(const ContourSet* region, PtrList* grown, double toolRadius) {
-  PtrList* shrunk = OffsetContours(const_cast<ContourSet*>(region), -toolRadius, nullptr, nullptr);
+  // Where the walls and islands shrunk and grown by the radius would meet
+  // along a line, the overlap loses what lies beyond; a hair farther, they
+  // cross, and the rings along the areas still cut that hair.
+  const double depth = DistanceClearOfMeetings(region, toolRadius, true, true, 4);
+  PtrList* shrunk = OffsetContours(const_cast<ContourSet*>(region), -depth, nullptr, nullptr);
   PtrList* areas = shrunk ? NewPtrList() : nullptr;
   for (PtrNode* n = areas ? shrunk->first : nullptr; n; n = n->next)
     SubtractRegionsInTurn(static_cast<ContourSet*>(n->item), grown, areas);

@@ -12,6 +12,7 @@
 #include "geometry/contours/edge_query.h"
 #include "geometry/contours/contour_nearest.h"
 #include "geometry/contours/contour_offset.h"
+#include "geometry/toolpath/offset_meetings.h"
 #include "geometry/toolpath/ring_residuals.h"
 
 namespace {
@@ -117,6 +118,12 @@ namespace {
 
 // Offsets the region's outer contour inward, keeping the closed pieces.
 PtrList* ShrinkRegion(const ContourSet* region, double distance) {
+  // An offset that runs exactly along an island's side leaves the two
+  // contours meeting along a line, which the overlap keeps as a slit out
+  // and back; the next offset of that loop is lost, and with it the rest of
+  // the pocket. A hair nearer, past the tolerance within which the pieces
+  // join, the offset passes beside the island and the next one crosses it.
+  distance = DistanceClearOfMeetings(region, distance, true, false, -4);
   // The offset only reads the region; its interface is not const.
   PtrList* pieces = OffsetOuterContour(const_cast<ContourSet*>(region), -distance, nullptr, nullptr);
   if (!pieces) return nullptr;

@@ -654,7 +654,12 @@ INSTANTIATE_TEST_SUITE_P(Report, LinuxCncPocketCases,
                                          // island from inside; the rings from the outline stopped where
                                          // they met the ring round the island, a U of 1 966 mm2 uncut
                                          CaseRun{"RingsMeetingTheIslandsRing", "cam/rings_stop_early",
-                                                 "one_island.dxf", "outline_from_outside.probe"}),
+                                                 "one_island.dxf", "outline_from_outside.probe"},
+                                         // tool 10, step-over 5: the ring a step-over in ran along
+                                         // the island's side, and the rings after it were given up
+                                         // (1 152 mm2 uncut, said only as a part left out)
+                                         CaseRun{"RingAlongTheIslandsSide", "cam/one_island_step_over_half_the_tool",
+                                                 "drawing.dxf", "pocket.probe"}),
                          [](const auto& info) { return info.param.name; });
 
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <numbers>
 #include <ostream>
@@ -299,6 +300,50 @@ Layout FortyCircleIslands() {
   return l;
 }
 
+// Tool 10 at step-overs up to the diameter on layouts where a ring meets
+// an island exactly: the outline (0,0)-(100,70) and the island
+// (20,15)-(45,45), the gap below the island one step-over at 5 in tool
+// centres, and the same gap above, left or right of an island; an island
+// a tool's width from the bottom wall, whose corners at step-overs above
+// the radius get rings of their own, found where the walls and the island
+// moved by the radius leave room (they met along a line, and the corners
+// were left); two islands a tool's width apart; an island two step-overs
+// from three walls at 5; a hub two step-overs from the ring round it; and
+// a round boss. The rings that met the island's side along a line were
+// given up there, and the rest of the pocket (1 152 mm2 at 5) was left
+// with only the note of a part left out.
+std::vector<Layout> RingsMeetingExactly() {
+  const struct {
+    const char* name;
+    std::vector<Shape> picks;
+    double px, py;
+  } layouts[] = {
+      {"IslandAStepAboveTheBottom", {PickedOutside(Rect(0, 0, 100, 70)), PickedOutside(Rect(20, 15, 45, 45))}, 72.5,
+       30},
+      {"IslandAStepBelowTheTop", {PickedOutside(Rect(0, 0, 100, 70)), PickedOutside(Rect(20, 22, 45, 55))}, 72.5, 30},
+      {"IslandAStepFromTheLeft", {PickedOutside(Rect(0, 0, 100, 70)), PickedOutside(Rect(15, 22, 45, 48))}, 72.5, 30},
+      {"IslandAStepFromTheRight", {PickedOutside(Rect(0, 0, 100, 70)), PickedOutside(Rect(55, 22, 85, 48))}, 25, 30},
+      {"IslandAToolsWidthAboveTheBottom", {PickedOutside(Rect(0, 0, 100, 70)), PickedOutside(Rect(20, 10, 45, 45))},
+       72.5, 30},
+      {"IslandsAToolsWidthApart",
+       {PickedOutside(Rect(0, 0, 100, 70)), PickedOutside(Rect(20, 20, 40, 50)), PickedOutside(Rect(50, 20, 70, 50))},
+       85, 35},
+      {"IslandTwoStepsFromThreeWalls", {PickedOutside(Rect(0, 0, 100, 70)), PickedOutside(Rect(20, 20, 50, 50))}, 75,
+       35},
+      {"HubInACircle", {Round(0, 0, 40), Round(0, 0, 10)}, 0, 25},
+      {"RoundBoss", {PickedOutside(Rect(0, 0, 100, 70)), Round(35, 35, 15)}, 80, 35},
+  };
+  std::vector<Layout> rows;
+  for (const auto& l : layouts)
+    for (const double step : {1.0, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 7.0, 7.5, 8.0, 9.0, 9.9}) {
+      static std::deque<std::string> names;  // the rows keep pointers into it
+      names.push_back(std::string("Tool10") + l.name + "Step" + std::to_string(int(step)) + "_" +
+                      std::to_string(int(std::lround(step * 10)) % 10));
+      rows.push_back({names.back().c_str(), l.picks, 10, step, 0, l.px, l.py, false});
+    }
+  return rows;
+}
+
 const Layout kLayouts[] = {
     // two sides of the island on the outline's walls
     {"IslandInTheBottomLeftCorner", {Rect(0, 0, 60, 40), Rect(0, 0, 15, 15)}, 3, 1.2, 0, 50, 30, false},
@@ -378,6 +423,8 @@ const Layout kLayouts[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Islands, IslandLayouts, testing::ValuesIn(kLayouts),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(RingsMeetingExactly, IslandLayouts, testing::ValuesIn(RingsMeetingExactly()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

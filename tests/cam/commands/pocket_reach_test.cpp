@@ -353,6 +353,28 @@ std::vector<ReachCase> Cases() {
         }
       }
     }
+  // Tool 10 where a ring meets a wall or an island exactly along a line:
+  // the outline (0,0)-(100,70) with the island (20,15)-(45,45) one
+  // step-over of 5 above the ring along the bottom wall (the rings after
+  // it were given up, 1 152 mm2 uncut), and with the same island drawn as
+  // a notch of the outline from its bottom wall; step-overs up to the
+  // radius, the notch by rings and by zigzag passes.
+  {
+    Pocket island;
+    for (const auto& [a, b] : {std::pair{P2{0, 0}, P2{100, 0}}, {P2{100, 0}, P2{100, 70}}, {P2{100, 70}, P2{0, 70}},
+                               {P2{0, 70}, P2{0, 0}}, {P2{20, 15}, P2{45, 15}}, {P2{45, 15}, P2{45, 45}},
+                               {P2{45, 45}, P2{20, 45}}, {P2{20, 45}, P2{20, 15}}})
+      island.Line(a, b);
+    Pocket notch;
+    const std::vector<P2> corners = {{0, 0}, {20, 0}, {20, 45}, {45, 45}, {45, 0}, {100, 0}, {100, 70}, {0, 70}};
+    for (size_t k = 0; k < corners.size(); ++k) notch.Line(corners[k], corners[(k + 1) % corners.size()]);
+    for (const double step : {1.0, 2.0, 2.5, 3.0, 4.0, 5.0}) {
+      const std::string at = "Step" + std::to_string(int(std::lround(step * 10)));
+      add("IslandAStepAboveTheBottom" + at, island, {72.5, 30}, Kind::kRings, row++, 5, step);
+      for (const Kind kind : {Kind::kRings, Kind::kZigzag})
+        add("NotchFromTheBottom" + at, notch, {72.5, 30}, kind, row++, 5, step);
+    }
+  }
   // Arcs of 150 to 200 degrees, with and without islands, and circles with
   // small flats, far from the origin: pocketed as near it.
   for (const Kind kind : {Kind::kRings, Kind::kZigzag})

@@ -1,0 +1,95 @@
+#include "geometry/toolpath/offset_meetings.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "geometry/base/box2.h"
+#include "geometry/base/curve.h"
+#include "geometry/base/tolerances.h"
+#include "geometry/contours/contour_measures.h"
+#include "geometry/contours/contour_nearest.h"
+#include "geometry/contours/edge_query.h"
+
+namespace {
+
+// Whether a stretch of the edge lies `distance` from the contour the
+// locator measures, to within `within`: a quarter point and a point an
+// eighth of the edge beside it (a stretch of a quarter holds a quarter
+// point). A point alone, where a circle touches, is no line.
+bool EdgeAtDistance(const Edge* e, const NearestLocator& near, double distance, double within) {
+  CurveParam s, f;
+  if (!GetEdgeStartParam(e, &s) || !GetEdgeEndParam(e, &f)) return false;
+  const auto at = [&](int eighths) {
+    CurveParam q = {s.t + (f.t - s.t) * eighths / 8, s.j + (f.j - s.j) * eighths / 8};
+    NormalizeEdgeParam(e, &q);
+    Point2 p, foot;
+    ContourLocation l;
+    return EdgePointAt(e, &q, &p) && near.Find(&p, true, &l, &foot) &&
+           std::fabs(std::hypot(foot.x - p.x, foot.y - p.y) - distance) <= within;
+  };
+  for (int k : {2, 4, 6})
+    if (at(k) && (at(k - 1) || at(k + 1))) return true;
+  return false;
+}
+
+bool ContourAtDistance(const Contour* c, const NearestLocator& near, double distance, double within) {
+  for (void* e : PtrItems(c->edges))
+    if (EdgeAtDistance(static_cast<const Edge*>(e), near, distance, within)) return true;
+  return false;
+}
+
+// The contour's box from its edges' boxes; false where an edge's box does
+// not tell (a kind other than a line or an arc).
+bool BoxOf(const Contour* c, Box2* box) {
+  bool first = true;
+  for (void* item : PtrItems(c->edges)) {
+    const Curve* curve = static_cast<const Edge*>(item)->curve;
+    if (!curve || (curve->kind != kCurveLine && curve->kind != kCurveArc)) return false;
+    if (first) *box = curve->box;
+    else ExtendBoxByBox(box, &curve->box);
+    first = false;
+  }
+  return !first;
+}
+
+bool BoxesWithin(const Box2& a, const Box2& b, double reach) {
+  return a.xmin - reach <= b.xmax && b.xmin - reach <= a.xmax && a.ymin - reach <= b.ymax && b.ymin - reach <= a.ymax;
+}
+
+}  // namespace
+
+bool OffsetsMeetAlongALine(const ContourSet* region, double outer, double islands, double within) {
+  const int count = region ? GetPtrListCount(region->contours) : 0;
+  if (count < 2) return false;
+  std::vector<const Contour*> contours;
+  for (void* c : PtrItems(region->contours)) contours.push_back(static_cast<const Contour*>(c));
+  {
+    const NearestLocator near(contours[0], outer + islands);
+    for (int i = 1; i < count; ++i)
+      if (ContourAtDistance(contours[i], near, outer + islands, within)) return true;
+  }
+  if (islands <= 0) return false;
+  // Islands farther apart than they grow cannot meet: a pocket of many
+  // holes measures only the neighbours of each.
+  std::vector<Box2> boxes(count);
+  std::vector<char> boxed(count);
+  for (int i = 1; i < count; ++i) boxed[i] = BoxOf(contours[i], &boxes[i]);
+  for (int i = 1; i < count; ++i) {
+    std::unique_ptr<NearestLocator> near;
+    for (int j = i + 1; j < count; ++j) {
+      if (boxed[i] && boxed[j] && !BoxesWithin(boxes[i], boxes[j], 2 * islands + within)) continue;
+      if (!near) near = std::make_unique<NearestLocator>(contours[i], 2 * islands);
+      if (ContourAtDistance(contours[j], *near, 2 * islands, within)) return true;
+    }
+  }
+  return false;
+}
+
+double DistanceClearOfMeetings(const ContourSet* region, double distance, bool outer, bool islands,
+                               double hairs) {
+  const double join = GetContourToleranceFactor() * PointTolerance;
+  const double d = std::fabs(distance);
+  if (d <= 8 * join || !OffsetsMeetAlongALine(region, outer ? d : 0, islands ? d : 0, join)) return distance;
+  return std::copysign(d + hairs * join, distance);
+}
