@@ -31,8 +31,6 @@ constexpr int kPointPastTheNumbersText = 0x040B;
 constexpr int kTypedFromOriginText = 0x040C;
 // The browse button pressed while no step asks for a file.
 constexpr int kNoFileAskedText = 0x040D;
-// Enter on a text in the box at a step that takes nothing typed.
-constexpr int kNothingTypedAskedText = 0x040F;
 // The repeat button while no value is offered.
 constexpr int kNoRepeatValueText = 0x0410;
 
@@ -93,7 +91,7 @@ void TMainForm::InputComboEnter() {
   switch (r.kind) {
     case jv::TypedInput::Kind::Nothing:
       if (!text.empty()) {
-        jv::SayRefused(kNothingTypedAskedText, "", text);
+        jv::SayRefused(jv::kNothingTypedAskedText, "", text);
         refused();
       }
       return;

@@ -510,8 +510,11 @@ INSTANTIATE_TEST_SUITE_P(
         // a text left in the box from before gives way to the word
         ComposeRow{"over_what_the_box_held", 6000, 1, "abc", {"\xE3\x81\xB6"}, "\xE3\x81\xB6", true,
                    "\xE3\x81\xB6"},
-        // the delete's pick takes nothing typed: no box shows the word
-        ComposeRow{"step_taking_nothing_typed", 7070, 0, "", {"\xE3\x81\xB6"}, "\xE3\x81\xB6", false, ""}),
+        // the delete's pick takes nothing typed: the box shows the word all
+        // the same, and the commit is said as not asked for
+        ComposeRow{"step_taking_nothing_typed", 7070, 0, "", {"\xE3\x81\xB6"}, "\xE3\x81\xB6", true, ""},
+        // a yes-or-no step (the deletion of duplicates) shows it too
+        ComposeRow{"yes_no_step", 9060, 0, "", {"\xE3\x81\xB6"}, "\xE3\x81\xB6", true, ""}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // A word the user leaves unconverted to pick with the mouse belonged to the
