@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QToolButton>
 #include <cmath>
 #include <limits>
@@ -138,6 +139,9 @@ void TMainForm::InputComboEnter() {
       in.TypedText = r.text;
       break;
   }
+  // Taken: a refusal said of an earlier text gives way to the step's prompt
+  // (the step may say one of its own).
+  statusBar()->clearMessage();
   DrawForm->ExecuteCommand(jv::kEventTyped);
   // A value the step refused with its reason stays to be mended; else the
   // box is emptied after the event, and a value a handler put into it goes

@@ -13,10 +13,12 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QWindow>
 
@@ -534,6 +536,23 @@ TEST_F(TypedKeys, WordLeftBehindAtAPickLeavesTheBox) {
   EXPECT_EQ(shown.word, QString());
   EXPECT_EQ(box->text(), QString());
   EXPECT_EQ(QApplication::focusWidget(), DrawForm);
+}
+
+// A refusal said in the status bar gives way to the step's prompt once a
+// value is taken: it stayed there alone, in place of the next prompt.
+TEST_F(TypedKeys, PromptFollowsATakenValueAfterARefusal) {
+  PressCommand(2000);
+  ASSERT_TRUE(jv_test::WaitForFocus(DrawForm));
+  // The pane's hint names the prompt's text.
+  const QString firstPrompt = main_->MessageStat->toolTip();
+  EXPECT_EQ(TypeThroughTheEventLoop(QStringLiteral("x\n"), nullptr), 0);
+  ASSERT_EQ(real_.notes, std::vector<std::string>{Said(0x040A, " 'x'")});
+  EXPECT_FALSE(main_->statusBar()->currentMessage().isEmpty());
+  EXPECT_EQ(TypeThroughTheEventLoop(QStringLiteral(" 10,10\n"), nullptr), 0);
+  EXPECT_EQ(real_.notes.size(), 1u) << "a blank before the point is taken";
+  EXPECT_EQ(main_->statusBar()->currentMessage(), QString());
+  EXPECT_TRUE(main_->MessageStat->isVisible());
+  EXPECT_NE(main_->MessageStat->toolTip(), firstPrompt) << "the line's second point is asked";
 }
 
 // ---- the dialogs' buttons -------------------------------------------------
