@@ -1,7 +1,8 @@
-// Every number field whose value the settings file keeps, through the real
-// program, read back from the file after the program ended: a value taken
-// is kept as typed (blanks around it are no part of it), and a text the
-// field refuses never reaches the file, which keeps the last value taken.
+// Every number field whose value is kept (by the settings file, or by the
+// drawing for the page dialog's), through the real program, read back from
+// the file after the program ended: a value taken is kept as typed (blanks
+// around it are no part of it), and a text the field refuses never reaches
+// the file, which keeps the last value taken.
 // A refused CAM page edit was stored as 0 at the exit (a tool diameter of 0
 // at the next start); the settings' line-type lengths took "1,5", "５" or
 // "-5" as 1 without a word.
@@ -51,57 +52,65 @@ const char* const kCam = "[CAM]\r\nDiameter=10\r\nS=1000\r\nF=200\r\nZF=50\r\nAZ
 // full-width minus five, letters.
 const char* const kRefused[] = {"1,5", "５", "0x10", "1e308", "－５", "abc"};
 
+// Where the field stands: the CAM page, the settings dialog, or the page
+// dialog, whose values the drawing keeps (read back from the dump).
+enum class Where { CamPage, Settings, Page };
+
 struct FieldRow {
   const char* field;    // the edit's object name
-  const char* section;  // where the file keeps it
+  const char* section;  // where the file keeps it ("page" for the dump's page line)
   const char* key;
   const char* typed;    // a value the field takes, typed with a blank before it
   const char* kept;     // as the file keeps it
-  bool camPage;         // an edit of the CAM page (else the settings dialog)
+  Where where;
   int command = 0xB040; // the machining command whose OK checks the edit
 };
 void PrintTo(const FieldRow& row, std::ostream* os) { *os << row.field; }
 
 const FieldRow kFields[] = {
-    {"EditDiameter", "CAM", "Diameter", " 6", "6", true},
-    {"EditS", "CAM", "S", " 1200", "1200", true},
-    {"EditAZF", "CAM", "AZF", " 5", "5", true},
-    {"EditZF", "CAM", "ZF", " 60", "60", true},
-    {"EditF", "CAM", "F", " 250", "250", true},
-    {"EditIZ", "CAM", "IZ", " 12", "12", true},
-    {"EditR", "CAM", "R", " 3", "3", true},
-    {"EditBZ", "CAM", "BZ", " -1", "-1", true},
-    {"EditQ", "CAM", "Q", " 2", "2", true},
-    {"EditEZ", "CAM", "EZ", " -4", "-4", true},
-    {"EditXY", "CAM", "XY", " 3", "3", true, 0xB080},
-    {"EditFA", "CAM", "FA", " 0.7", "0.7", true},
-    {"GridEdit", "CONFIG", "Grid", " 2.5", "2.5", false},
-    {"ZoomFacEdit", "CONFIG", "ZoomFac", " 1.8", "1.8", false},
-    {"ScrollFacEdit", "CONFIG", "ScrollFac", " 120", "120", false},
-    {"FontFacEdit", "CONFIG", "FontFac", " 1.2", "1.2", false},
-    {"ArrowLenEdit", "DIM", "ArrowLen", " 4.5", "4.5", false},
-    {"ArrowWidthEdit", "DIM", "ArrowWidth", " 1.5", "1.5", false},
-    {"DimOutLenEdit", "DIM", "DimOutLen", " 2.5", "2.5", false},
-    {"DimOverLenEdit", "DIM", "DimOverLen", " 1.5", "1.5", false},
-    {"DimSpaceEdit", "DIM", "DimSpace", " 0.5", "0.5", false},
-    {"DimTextShiftEdit", "DIM", "DimTextShift", " 0.7", "0.7", false},
-    {"DimDotDiaEdit", "DIM", "DimDotDia", " 0.9", "0.9", false},
-    {"PrintMoveXEdit", "PRINTER", "PrintMoveX", " -20", "-20", false},
-    {"PrintMoveYEdit", "PRINTER", "PrintMoveY", " 35", "35", false},
-    {"Dash1Edit", "LINETYPE", "Dash1", " 2.5", "2.5", false},
-    {"Dash2Edit", "LINETYPE", "Dash2", " 0.1", "0.1", false},
-    {"Dot1Edit", "LINETYPE", "Dot1", " 100", "100", false},
-    {"Dot2Edit", "LINETYPE", "Dot2", " 1.5", "1.5", false},
-    {"DashDot1Edit", "LINETYPE", "DashDot1", " 7", "7", false},
-    {"DashDot2Edit", "LINETYPE", "DashDot2", " 2", "2", false},
-    {"DashDot3Edit", "LINETYPE", "DashDot3", " 0.5", "0.5", false},
-    {"DashDotDot1Edit", "LINETYPE", "DashDotDot1", " 9", "9", false},
-    {"DashDotDot2Edit", "LINETYPE", "DashDotDot2", " 1.2", "1.2", false},
-    {"DashDotDot3Edit", "LINETYPE", "DashDotDot3", " 1.3", "1.3", false},
-    {"DashDotDotDot1Edit", "LINETYPE", "DashDotDotDot1", " 8", "8", false},
-    {"DashDotDotDot2Edit", "LINETYPE", "DashDotDotDot2", " 2.2", "2.2", false},
-    {"DashDotDotDot3Edit", "LINETYPE", "DashDotDotDot3", " 0.3", "0.3", false},
-    {"DxfTextFactorEdit", "CONVERT", "DxfTextFactor", " 0.8", "0.8", false},
+    {"EditDiameter", "CAM", "Diameter", " 6", "6", Where::CamPage},
+    {"EditS", "CAM", "S", " 1200", "1200", Where::CamPage},
+    {"EditAZF", "CAM", "AZF", " 5", "5", Where::CamPage},
+    {"EditZF", "CAM", "ZF", " 60", "60", Where::CamPage},
+    {"EditF", "CAM", "F", " 250", "250", Where::CamPage},
+    {"EditIZ", "CAM", "IZ", " 12", "12", Where::CamPage},
+    {"EditR", "CAM", "R", " 3", "3", Where::CamPage},
+    {"EditBZ", "CAM", "BZ", " -1", "-1", Where::CamPage},
+    {"EditQ", "CAM", "Q", " 2", "2", Where::CamPage},
+    {"EditEZ", "CAM", "EZ", " -4", "-4", Where::CamPage},
+    {"EditXY", "CAM", "XY", " 3", "3", Where::CamPage, 0xB080},
+    {"EditFA", "CAM", "FA", " 0.7", "0.7", Where::CamPage},
+    {"GridEdit", "CONFIG", "Grid", " 2.5", "2.5", Where::Settings},
+    {"ZoomFacEdit", "CONFIG", "ZoomFac", " 1.8", "1.8", Where::Settings},
+    {"ScrollFacEdit", "CONFIG", "ScrollFac", " 120", "120", Where::Settings},
+    {"FontFacEdit", "CONFIG", "FontFac", " 1.2", "1.2", Where::Settings},
+    {"ArrowLenEdit", "DIM", "ArrowLen", " 4.5", "4.5", Where::Settings},
+    {"ArrowWidthEdit", "DIM", "ArrowWidth", " 1.5", "1.5", Where::Settings},
+    {"DimOutLenEdit", "DIM", "DimOutLen", " 2.5", "2.5", Where::Settings},
+    {"DimOverLenEdit", "DIM", "DimOverLen", " 1.5", "1.5", Where::Settings},
+    {"DimSpaceEdit", "DIM", "DimSpace", " 0.5", "0.5", Where::Settings},
+    {"DimTextShiftEdit", "DIM", "DimTextShift", " 0.7", "0.7", Where::Settings},
+    {"DimDotDiaEdit", "DIM", "DimDotDia", " 0.9", "0.9", Where::Settings},
+    {"PrintMoveXEdit", "PRINTER", "PrintMoveX", " -20", "-20", Where::Settings},
+    {"PrintMoveYEdit", "PRINTER", "PrintMoveY", " 35", "35", Where::Settings},
+    {"Dash1Edit", "LINETYPE", "Dash1", " 2.5", "2.5", Where::Settings},
+    {"Dash2Edit", "LINETYPE", "Dash2", " 0.1", "0.1", Where::Settings},
+    {"Dot1Edit", "LINETYPE", "Dot1", " 100", "100", Where::Settings},
+    {"Dot2Edit", "LINETYPE", "Dot2", " 1.5", "1.5", Where::Settings},
+    {"DashDot1Edit", "LINETYPE", "DashDot1", " 7", "7", Where::Settings},
+    {"DashDot2Edit", "LINETYPE", "DashDot2", " 2", "2", Where::Settings},
+    {"DashDot3Edit", "LINETYPE", "DashDot3", " 0.5", "0.5", Where::Settings},
+    {"DashDotDot1Edit", "LINETYPE", "DashDotDot1", " 9", "9", Where::Settings},
+    {"DashDotDot2Edit", "LINETYPE", "DashDotDot2", " 1.2", "1.2", Where::Settings},
+    {"DashDotDot3Edit", "LINETYPE", "DashDotDot3", " 1.3", "1.3", Where::Settings},
+    {"DashDotDotDot1Edit", "LINETYPE", "DashDotDotDot1", " 8", "8", Where::Settings},
+    {"DashDotDotDot2Edit", "LINETYPE", "DashDotDotDot2", " 2.2", "2.2", Where::Settings},
+    {"DashDotDotDot3Edit", "LINETYPE", "DashDotDotDot3", " 0.3", "0.3", Where::Settings},
+    {"DxfTextFactorEdit", "CONVERT", "DxfTextFactor", " 0.8", "0.8", Where::Settings},
+    {"WakuX", "page", "origin", " 12.5", "12.500000,0.000000", Where::Page},
+    {"WakuY", "page", "origin", " -3", "0.000000,-3.000000", Where::Page},
+    {"DrawScaleCombo", "page", "scale", " 2", "2.000000", Where::Page},
+    {"DimScaleCombo", "page", "factor", " 0.5", "0.500000", Where::Page},
 };
 
 class FieldKept : public testing::TestWithParam<FieldRow> {};
@@ -119,18 +128,21 @@ TEST_P(FieldKept, TakesTheValueAsTypedAndKeepsItPastEveryRefusal) {
   texts.insert(texts.end(), std::begin(kRefused), std::end(kRefused));
   // An empty CAM edit holds 0, which these edits take.
   const std::string field = row.field;
-  const bool zeroTaken = row.camPage && (field == "EditAZF" || field == "EditIZ" || field == "EditR" ||
-                                         field == "EditBZ" || field == "EditEZ" || field == "EditFA");
+  const bool camPage = row.where == Where::CamPage;
+  const bool zeroTaken = camPage && (field == "EditAZF" || field == "EditIZ" || field == "EditR" ||
+                                     field == "EditBZ" || field == "EditEZ" || field == "EditFA");
   if (!zeroTaken) texts.push_back("");
+  const char* const dialog = row.where == Where::Page ? "PageDlg" : "ConfigDlg";
+  const char* const opens = row.where == Where::Page ? "AcPageSetting" : "ConfigButton";
   std::string script;
   for (const std::string& text : texts) {
-    if (row.camPage)
+    if (camPage)
       script += "command " + std::to_string(row.command) + "\nfield " + field + (text.empty() ? "" : " " + text) +
                 "\naction SetCamButton\n";
     else
-      script += "fill " + field + (text.empty() ? "" : " " + text) + "\naction ConfigButton\n";
+      script += "fill " + field + (text.empty() ? "" : " " + text) + "\naction " + opens + "\n";
   }
-  const ProbeOutput r = probe_test::ProbeScript(script, "--log --home " + Shell(home.Slash()));
+  const ProbeOutput r = probe_test::ProbeScript(script, "--log --dump --home " + Shell(home.Slash()));
   ASSERT_EQ(r.status, 0) << r.out;
   const std::vector<std::string> messages = LinesStartingWith(r.out, "message ");
   ASSERT_EQ(messages.size(), texts.size() - 1) << r.out;
@@ -141,9 +153,16 @@ TEST_P(FieldKept, TakesTheValueAsTypedAndKeepsItPastEveryRefusal) {
     if (text == "1e308" || text.empty()) continue;
     EXPECT_EQ(Occurrences(r.out, JapaneseText(0x51E) + "\r\n'" + text + "'\""), 1u) << text << "\n" << r.out;
   }
-  if (!row.camPage) {
-    EXPECT_EQ(LinesStartingWith(r.out, "dialog ConfigDlg ok -> closed").size(), 1u) << r.out;
-    EXPECT_EQ(LinesStartingWith(r.out, "dialog ConfigDlg ok -> open").size(), texts.size() - 1) << r.out;
+  if (!camPage) {
+    EXPECT_EQ(LinesStartingWith(r.out, std::string("dialog ") + dialog + " ok -> closed").size(), 1u) << r.out;
+    EXPECT_EQ(LinesStartingWith(r.out, std::string("dialog ") + dialog + " ok -> open").size(), texts.size() - 1)
+        << r.out;
+  }
+  if (row.where == Where::Page) {
+    const std::vector<std::string> page = LinesStartingWith(r.out, "page 0 ");
+    ASSERT_EQ(page.size(), 1u) << r.out;
+    EXPECT_NE(page[0].find(std::string(" ") + row.key + "=" + row.kept + " "), std::string::npos) << page[0];
+    return;
   }
   const std::string ini = home.Read("Jorvak.ini");
   EXPECT_EQ(IniValue(ini, row.section, row.key), std::optional<std::string>(row.kept)) << ini;
