@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "platform/files/atomic_file.h"
@@ -23,6 +24,7 @@ constexpr int kTurnNotHadText = 0x0386;
 constexpr int kLeftAloneText = 0x0465;
 constexpr int kUnreadableText = 0x0466;
 constexpr int kOtherUsersLockText = 0x0467;
+constexpr int kPastTheBoundText = 0x0468;  // the bound follows, in bytes
 // A file that changes under every read is being written by a program that
 // takes no turns; past this many reads it is left to it.
 constexpr int kReads = 3;
@@ -90,6 +92,10 @@ bool WriteSettingsFile(const std::string& iniFileName, const std::function<void(
     if (SettingsReadInTurn) SettingsReadInTurn();
     std::string system;
     if (ini.UpdateFile(&system)) return true;
+    if (ini.PassesTheBound()) {
+      why = ProgramTexts().TextById(kPastTheBoundText) + std::to_string(kMostIniFileBytes);
+      return false;
+    }
     if (!ini.StaleRead()) {
       why = Cp932FromUtf8Replacing(system);
       return false;

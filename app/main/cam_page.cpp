@@ -396,6 +396,16 @@ jv::CamParameters TMainForm::ParameterValues() const {
   return p;
 }
 
+jv::CamParameters TMainForm::CamParametersToStore() const {
+  jv::CamParameters p = TypedParameters(*this);
+  for (int k = 0; k < jv::kCamFieldCount; ++k) {
+    const auto field = jv::CamField(k);
+    double& v = p.*jv::CamFieldMember(field);
+    if (!jv::CamFieldTakes(field, v)) v = camTaken_.*jv::CamFieldMember(field);
+  }
+  return p;
+}
+
 jv::CamPageValues TMainForm::CamPage() const {
   jv::CamPageValues v;
   v.Params = ParameterValues();
@@ -436,6 +446,11 @@ void TMainForm::SetCamButtonClick() {
   if (refusal.field)
     return RefuseCamField(CamEdits(*this)[static_cast<int>(*refusal.field)], *refusal.field, refusal.text);
   if (refusal.text) return jv::ShowErrorText(refusal.text);
+  const jv::CamParameters typed = TypedParameters(*this);
+  for (int k = 0; k < jv::kCamFieldCount; ++k) {
+    const auto field = jv::CamField(k);
+    if (jv::CamFieldUsed(field, CommandNo)) camTaken_.*jv::CamFieldMember(field) = typed.*jv::CamFieldMember(field);
+  }
   EnableCamParameters(false);
   if (DrawForm) DrawForm->ExecuteCommand(jv::kEventCamParameters);
 }

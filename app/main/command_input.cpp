@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QToolButton>
 #include <cmath>
 #include <limits>
@@ -31,8 +32,6 @@ constexpr int kPointPastTheNumbersText = 0x040B;
 constexpr int kTypedFromOriginText = 0x040C;
 // The browse button pressed while no step asks for a file.
 constexpr int kNoFileAskedText = 0x040D;
-// Enter on a text in the box at a step that takes nothing typed.
-constexpr int kNothingTypedAskedText = 0x040F;
 // The repeat button while no value is offered.
 constexpr int kNoRepeatValueText = 0x0410;
 
@@ -93,7 +92,7 @@ void TMainForm::InputComboEnter() {
   switch (r.kind) {
     case jv::TypedInput::Kind::Nothing:
       if (!text.empty()) {
-        jv::SayRefused(kNothingTypedAskedText, "", text);
+        jv::SayRefused(jv::kNothingTypedAskedText, "", text);
         refused();
       }
       return;
@@ -140,6 +139,9 @@ void TMainForm::InputComboEnter() {
       in.TypedText = r.text;
       break;
   }
+  // Taken: a refusal said of an earlier text gives way to the step's prompt
+  // (the step may say one of its own).
+  statusBar()->clearMessage();
   DrawForm->ExecuteCommand(jv::kEventTyped);
   // A value the step refused with its reason stays to be mended; else the
   // box is emptied after the event, and a value a handler put into it goes

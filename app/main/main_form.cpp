@@ -51,7 +51,6 @@
 #include "platform/text/cp932_qt.h"
 #include "platform/text/dialog_folder.h"
 #include "platform/text/path_text.h"
-#include "platform/text/typed_number.h"
 #include "platform/ui/cp932_plain_text.h"
 #include "platform/ui/ui_services.h"
 
@@ -518,15 +517,9 @@ bool TMainForm::DimCenterDown() const {
 
 namespace {
 
-// What an edit holds is kept as the page reads it; no number keeps 0.
-double EditValue(const QLineEdit* e) {
-  const jv::TypedNumber n = jv::ReadTypedNumber(e->text().toStdString());
-  return n.IsNumber() ? n.value : 0.0;
-}
-
 // Integers are written cut toward zero (999.9 -> 999), within int range.
-int EditInteger(const QLineEdit* e) {
-  const double v = std::trunc(EditValue(e));
+int WholeSetting(double value) {
+  const double v = std::trunc(value);
   if (v >= 2147483647.0) return 2147483647;
   if (v <= -2147483648.0) return -2147483647 - 1;
   return static_cast<int>(v);
@@ -575,6 +568,7 @@ void TMainForm::ReadWindowSettings() {
   EditQ->setText(Real(ini.ReadFloat(c, "Q", 0)));
   EditXY->setText(Real(ini.ReadFloat(c, "XY", 0)));
   EditFA->setText(Real(ini.ReadFloat(c, "FA", 0)));
+  camTaken_ = ParameterValues();
   std::vector<std::string> lines;
   const std::pair<const char*, QPlainTextEdit*> memos[] = {
       {"Header", Header}, {"ToolHeader", ToolHeader}, {"ToolFooter", ToolFooter}, {"Footer", Footer}};
@@ -598,23 +592,22 @@ void TMainForm::ReadWindowSettings() {
 
 std::vector<jv::IniSetting> TMainForm::WindowSettings() const {
   const std::string c = "CAM";
-  const auto real = [&](const char* key, const QLineEdit* e) {
-    return jv::IniValue(c, key, jv::TIniFile::FormatFloat(EditValue(e)));
-  };
+  const auto real = [&](const char* key, double v) { return jv::IniValue(c, key, jv::TIniFile::FormatFloat(v)); };
   const auto whole = [&](const char* key, int v) { return jv::IniValue(c, key, std::to_string(v)); };
+  const jv::CamParameters p = CamParametersToStore();
   return {jv::IniValue("CONFIG", "ToolPanelWidth", std::to_string(toolPanelWidth_)),
-          real("Diameter", EditDiameter),
-          whole("S", EditInteger(EditS)),
-          whole("F", EditInteger(EditF)),
-          whole("ZF", EditInteger(EditZF)),
-          whole("AZF", EditInteger(EditAZF)),
-          real("IZ", EditIZ),
-          real("R", EditR),
-          real("BZ", EditBZ),
-          real("EZ", EditEZ),
-          real("Q", EditQ),
-          real("XY", EditXY),
-          real("FA", EditFA),
+          real("Diameter", p.Diameter),
+          whole("S", WholeSetting(p.S)),
+          whole("F", WholeSetting(p.F)),
+          whole("ZF", WholeSetting(p.ZF)),
+          whole("AZF", WholeSetting(p.AZF)),
+          real("IZ", p.IZ),
+          real("R", p.R),
+          real("BZ", p.BZ),
+          real("EZ", p.EZ),
+          real("Q", p.Q),
+          real("XY", p.XY),
+          real("FA", p.FA),
           jv::IniList(c, "Header", jv::Cp932Lines(*Header)),
           jv::IniList(c, "ToolHeader", jv::Cp932Lines(*ToolHeader)),
           jv::IniList(c, "ToolFooter", jv::Cp932Lines(*ToolFooter)),

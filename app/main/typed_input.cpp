@@ -1,6 +1,7 @@
 #include "app/main/typed_input.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "app/controls/easy_calc.h"
 #include "platform/ini/ini_file.h"
@@ -41,12 +42,21 @@ TypedInput Make(TypedInput::Kind kind, double value = 0, WorldPoint point = {}, 
 
 TypedInput Beep() { return Make(TypedInput::Kind::Beep); }
 
+// The blanks of the rule of typed numbers: spaces and tabs.
+std::string_view WithoutBlanks(std::string_view s) {
+  const size_t first = s.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
 }  // namespace
 
 TypedInput ReadTypedInput(const std::string& boxText, int32_t inputFlags, TEasyCalc& calc) {
-  std::string t = boxText;
-  std::replace(t.begin(), t.end(), ' ', ',');
+  // Blanks around a value or a point are no part of it, as in every number
+  // field; between the coordinates a blank parts them as a comma does.
+  std::string t(WithoutBlanks(boxText));
   if (inputFlags & kInputValue) {
+    std::replace(t.begin(), t.end(), ' ', ',');
     bool halve = false;
     if (!t.empty() && (t[0] == 'd' || t[0] == 'D')) {
       t.erase(0, 1);
@@ -64,10 +74,16 @@ TypedInput ReadTypedInput(const std::string& boxText, int32_t inputFlags, TEasyC
     return Make(TypedInput::Kind::Value, halve ? v.value * 0.5 : v.value);
   }
   if (inputFlags & kInputCoordinates) {
-    const size_t comma = t.find(',');
-    if (comma == std::string::npos) return Beep();
-    const std::string xt = t.substr(0, comma);
-    const std::string yt = t.substr(comma + 1);
+    // "x,y", "x y", "x , y": the comma when there is one, else the blanks.
+    size_t comma = t.find(',');
+    size_t after = comma + 1;
+    if (comma == std::string::npos) {
+      comma = t.find_first_of(" \t");
+      if (comma == std::string::npos) return Beep();
+      after = t.find_first_not_of(" \t", comma);
+    }
+    const std::string xt(WithoutBlanks(std::string_view(t).substr(0, comma)));
+    const std::string yt(WithoutBlanks(std::string_view(t).substr(after)));
     if (xt.empty() || yt.empty()) return Beep();
     bool xe = false, ye = false;
     const TypedNumber x = PartValue(xt, calc, xe);

@@ -214,7 +214,3 @@ extern TConfigDlg* ConfigDlg;
 
 // The choice 0-4 of CONFIG/AutoSave as dispatcher calls between backups.
 int32_t BackupIntervalOf(int32_t autoSave);
-
-// A line-type length as typed: within 0.1 to 100 (both included) it is kept,
-// anything else, text that is no number included, gives 1.0.
-double ParseLineTypeLength(const QString& text);

@@ -176,11 +176,6 @@ class TConfigWrites {
   bool inList_ = false;
 };
 
-double ParseLineTypeLength(const QString& text) {
-  const auto v = RealOf(text);
-  return v && jv::InRange(*v, jv::setting_range::kLineTypeLength) ? *v : jv::setting_range::kLineTypeLength.fallback;
-}
-
 void TConfigDlg::showEvent(QShowEvent* event) {
   FormShow();
   QDialog::showEvent(event);
@@ -294,7 +289,8 @@ bool TConfigDlg::GatherWrites(TConfigWrites& w) {
       {"DashDotDot1", DashDotDot1Edit}, {"DashDotDot2", DashDotDot2Edit}, {"DashDotDot3", DashDotDot3Edit},
       {"DashDotDotDot1", DashDotDotDot1Edit}, {"DashDotDotDot2", DashDotDotDot2Edit},
       {"DashDotDotDot3", DashDotDotDot3Edit}};
-  for (const auto& [key, edit] : lengths) w.Real("LINETYPE", key, ParseLineTypeLength(edit->text()));
+  for (const auto& [key, edit] : lengths)
+    if (!w.RealField("LINETYPE", key, edit, jv::setting_range::kLineTypeLength)) return false;
 
   const std::tuple<const char*, QLineEdit*, const std::string&> folders[5] = {
       {"Jv1Folder", JV1FolderEdit, Jv1Folder},

@@ -60,6 +60,17 @@ bool TypedTextGoesToInputBox(int inputFlags) {
   return !(inputFlags & kInputYesNo) && (inputFlags & (kInputValue | kInputCoordinates | kInputText));
 }
 
+int YesNoAnswer(std::string_view word) {
+  // An input method left on commits the full-width letters, or the word.
+  static constexpr std::string_view kYes[] = {"y", "Y", "\x82\x99", "\x82\x78", "\x82\xCD\x82\xA2"};
+  static constexpr std::string_view kNo[] = {"n", "N", "\x82\x8E", "\x82\x6D", "\x82\xA2\x82\xA2\x82\xA6"};
+  for (std::string_view yes : kYes)
+    if (word == yes) return kEventYes;
+  for (std::string_view no : kNo)
+    if (word == no) return kEventNo;
+  return 0;
+}
+
 KeyPressResult KeyPressRule(KeyPressState& s, std::uint8_t ch) {
   const std::uint8_t lead = s.LeadByte;
   s.LeadByte = 0;
@@ -76,8 +87,7 @@ KeyPressResult KeyPressRule(KeyPressState& s, std::uint8_t ch) {
     return {};
   }
   if (s.InputFlags & kInputYesNo) {
-    if (character == "y" || character == "Y") return {KeyPressResult::Event, kEventYes, {}};
-    if (character == "n" || character == "N") return {KeyPressResult::Event, kEventNo, {}};
+    if (const int answer = YesNoAnswer(character)) return {KeyPressResult::Event, answer, {}};
     return {};
   }
   if (character == " " && s.RepeatOffered) return {KeyPressResult::RepeatValue, kEventTyped, {}};

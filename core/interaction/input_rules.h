@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace jv {
 
@@ -72,5 +73,9 @@ KeyPressResult KeyPressRule(KeyPressState& s, std::uint8_t ch);
 // on into the input box (a value, a point or a text), as the key rule sends
 // it; a yes-or-no step takes keys of its own.
 bool TypedTextGoesToInputBox(int inputFlags);
+// The answer a yes-or-no step takes from a typed or committed word (CP932):
+// y or n in either case, half- or full-width, or the words はい and いいえ;
+// kEventYes, kEventNo, or 0 for any other word.
+int YesNoAnswer(std::string_view wordCp932);
 
 }  // namespace jv

@@ -255,13 +255,17 @@ class TDrawForm : public QWidget {
   bool handingOff_ = false;  // the focus is on its way to the input box
   int commitDepth_ = 0;      // input-method commits being typed
   // The word the input method is composing here (`composing_`): shown in the
-  // input box when the box will take it (`composedIn_`), and dropped when a
+  // input box (`composedIn_`), and dropped when a
   // step is taken by other means than typing it (a pick, a command button),
   // so that it never turns up in a later step.
   QLineEdit* CompositionBox() const;
   void ShowComposition(const QInputMethodEvent& e);
   void HideComposition();
   void DropComposition();
+  // A word committed at a step that takes no typed text: the answer of a
+  // yes-or-no step (y, n, はい, いいえ), else said as not asked for. False
+  // when the word goes on as typed characters.
+  bool CommitAnswered(const QString& commit);
   bool composing_ = false;
   bool dropping_ = false;
   QPointer<QLineEdit> composedIn_;

@@ -5,6 +5,7 @@
 #include "platform/text/cp932_qt.h"
 #include "platform/ui/cp932_typed_text.h"
 #include "platform/ui/error_boxes.h"
+#include "platform/ui/refusals.h"
 
 #include <QApplication>
 #include <QInputMethod>
@@ -120,9 +121,9 @@ void TDrawForm::TypeCharacters(const QString& text) {
 // ---- the word being composed ------------------------------------------------
 
 QLineEdit* TDrawForm::CompositionBox() const {
-  if (!interactionHost.InputBoxLine) return nullptr;
-  const bool toBox = handOff_.queued || handingOff_ || jv::TypedTextGoesToInputBox(input.InputFlags);
-  return toBox ? interactionHost.InputBoxLine() : nullptr;
+  // At every step: one that takes no text (a yes or no, a pick) shows the
+  // word too, so that the user sees what the keys did.
+  return interactionHost.InputBoxLine ? interactionHost.InputBoxLine() : nullptr;
 }
 
 void TDrawForm::ShowComposition(const QInputMethodEvent& e) {
@@ -200,10 +201,30 @@ void TDrawForm::inputMethodEvent(QInputMethodEvent* e) {
   if (commitDepth_ == 0) {
     const jv::TypingScope typing;
     ++commitDepth_;
-    TypeCharacters(commit);
+    if (!CommitAnswered(commit)) TypeCharacters(commit);
     --commitDepth_;
   }
   if (!e->preeditString().isEmpty()) ShowComposition(*e);
+}
+
+bool TDrawForm::CommitAnswered(const QString& commit) {
+  // Text on its way to the box joins it, whatever the step.
+  if (handOff_.queued || handingOff_ || jv::TypedTextGoesToInputBox(input.InputFlags)) return false;
+  std::size_t replaced = 0;
+  const std::string word = jv::Cp932FromQStringReplacing(commit, replaced);
+  if (input.InputFlags & jv::kInputYesNo) {
+    if (const int answer = jv::YesNoAnswer(word)) {
+      ExecuteCommand(answer);
+      return true;
+    }
+    // The full-width blank gives the box the focus, as it does at every step.
+    if (commit.startsWith(QChar(0x3000))) return false;
+    jv::SayRefused(jv::kYesOrNoAskedText, "", word);
+    return true;
+  }
+  if (commit.startsWith(QChar(0x3000))) return false;
+  jv::SayRefused(jv::kNothingTypedAskedText, "", word);
+  return true;
 }
 
 QVariant TDrawForm::inputMethodQuery(Qt::InputMethodQuery query) const {

@@ -478,6 +478,13 @@ bool TIniFile::UpdateFile(std::string* why) {
       bytes += "\r\n";
     }
   }
+  // The next read would refuse the file whole: the old one stays, and with
+  // it the settings the next start reads.
+  passesTheBound_ = bytes.size() > kMostIniFileBytes;
+  if (passesTheBound_) {
+    if (why) *why = SaveResult{EFBIG}.Reason();
+    return false;
+  }
   if (const SaveResult written = WriteFileAtomically(std::filesystem::path(fileName_), bytes); !written) {
     if (why) *why = written.Reason();
     return false;

@@ -26,7 +26,8 @@ namespace jv {
 // far larger is damaged, junk appended or a file of zeros, and reading it
 // made every start wait (seconds at 64 MB, no end at 1 GB): it reads as a
 // file that cannot be read (EFBIG), its settings the defaults, and it is
-// never written over.
+// never written over. Nor is a file written past it: the write is refused
+// (PassesTheBound), the old file kept.
 inline constexpr std::uintmax_t kMostIniFileBytes = std::uintmax_t(4) << 20;
 
 class TIniFile {
@@ -82,6 +83,9 @@ class TIniFile {
   // is empty and StaleRead() tells it.
   bool UpdateFile(std::string* why = nullptr);
   bool StaleRead() const { return staleRead_; }
+  // The last UpdateFile refused the write: the file would have grown past
+  // kMostIniFileBytes, which a read refuses.
+  bool PassesTheBound() const { return passesTheBound_; }
 
   static std::string FormatFloat(double value);
 
@@ -109,6 +113,7 @@ class TIniFile {
   bool dirty_ = false;
   std::optional<std::string> onDisk_;  // the file's bytes as read or last written
   bool staleRead_ = false;
+  bool passesTheBound_ = false;
   int readError_ = 0;
 };
 

@@ -14,6 +14,9 @@ inline constexpr int kNotANumberText = 0x51E;
 inline constexpr int kOutOfRangeText = 0x54B;  // the range follows it
 inline constexpr int kNotInCp932Text = 0x409;  // the characters follow it
 inline constexpr int kNotAPointText = 0x40A;
+// Text typed at a step that takes nothing typed, and one that asks yes or no.
+inline constexpr int kNothingTypedAskedText = 0x40F;
+inline constexpr int kYesOrNoAskedText = 0x411;
 
 // "0.001 - 1000": both ends in plain decimals, however small or large.
 std::string RangeText(double lo, double hi);

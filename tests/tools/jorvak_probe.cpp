@@ -466,6 +466,11 @@ std::string FillDialog(QDialog& dialog, ProbeUi& ui) {
     editor->setFocus();
     if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
     if (auto* plain = qobject_cast<QPlainTextEdit*>(editor)) plain->selectAll();
+    if (f.text.empty()) {
+      // Without a text, what the field holds is deleted, as the Delete key does.
+      QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+      QApplication::sendEvent(editor, &del);
+    }
     TypeKeyByKey(f.text, [editor] { return editor; });
     ui.Say("dialog " + name + " fill " + f.field + " " + ProbeUi::Utf8Quoted(f.text));
   }

@@ -17,7 +17,9 @@
 
 #include "app/main/command_buttons.h"
 #include "app/main/command_table.h"
+#include "core/model/event_codes.h"
 #include "main_window_fixture.h"
+#include "platform/text/cp932.h"
 
 namespace {
 
@@ -296,10 +298,53 @@ const CommitCase kCommits[] = {
     // What the drawing's texts cannot hold becomes "?" where it is typed.
     {"hangul_made_question_marks", jv::kInputText, "한글", "??", 2},
     {"one_made_a_question_mark_among_kanji", jv::kInputText, "部한品", "部?品", 1},
-    {"point_step_takes_no_text", jv::kInputSnappedPoint, "テスト", "", 0},
-    {"yes_no_step_takes_no_kana", jv::kInputYesNo, "はい", "", 0},
 };
 INSTANTIATE_TEST_SUITE_P(Commands, InputMethodCommit, testing::ValuesIn(kCommits),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A word an input method commits at a step that takes no typed text: a
+// yes-or-no step takes y and n as typed with the input method on (full-width)
+// and the words はい and いいえ, which it once dropped without a word while
+// the question waited; any other word is said as not asked for, at a
+// yes-or-no step and at a pick alike. Nothing reaches the box.
+struct AnswerCase {
+  const char* name;
+  int inputFlags;
+  const char* commit;  // UTF-8
+  int event;           // the event sent, 0 none
+  int said;            // the text said in the status bar, 0 none
+};
+class CommitAtAStepTakingNoText : public CommandWindowTest, public testing::WithParamInterface<AnswerCase> {};
+TEST_P(CommitAtAStepTakingNoText, AnswersOrSaysWhatIsAsked) {
+  const AnswerCase& c = GetParam();
+  Start();
+  DrawForm->SetInputState(0, c.inputFlags, 0, 0);
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8(c.commit));
+  static_cast<QObject*>(DrawForm)->event(&commit);
+  QApplication::processEvents();
+  EXPECT_EQ(Box(), QString());
+  std::vector<int> events;
+  for (const Seen& seen : g_seen) events.push_back(seen.event);
+  EXPECT_EQ(events, c.event ? std::vector<int>{c.event} : std::vector<int>{});
+  const std::vector<std::string> notes =
+      c.said ? std::vector<std::string>{TMainForm::TextById(c.said) + " '" + jv::Cp932FromUtf8(c.commit).value() + "'"}
+             : std::vector<std::string>{};
+  EXPECT_EQ(ui_.notes, notes);
+  EXPECT_EQ(ui_.beeps, c.said ? 1 : 0);
+}
+const AnswerCase kAnswers[] = {
+    {"yes_no_hai", jv::kInputYesNo, "はい", jv::kEventYes, 0},
+    {"yes_no_iie", jv::kInputYesNo, "いいえ", jv::kEventNo, 0},
+    {"yes_no_full_width_y", jv::kInputYesNo, "ｙ", jv::kEventYes, 0},
+    {"yes_no_full_width_capital_n", jv::kInputYesNo, "Ｎ", jv::kEventNo, 0},
+    {"yes_no_half_width_n", jv::kInputYesNo, "n", jv::kEventNo, 0},
+    {"yes_no_with_a_pick", jv::kInputSnappedPoint | jv::kInputYesNo, "ｎ", jv::kEventNo, 0},
+    {"yes_no_other_word", jv::kInputYesNo, "テスト", 0, 0x411},
+    {"yes_no_answer_twice", jv::kInputYesNo, "はいはい", 0, 0x411},
+    {"point_step_word", jv::kInputSnappedPoint, "テスト", 0, 0x40F},
+};
+INSTANTIATE_TEST_SUITE_P(Commands, CommitAtAStepTakingNoText, testing::ValuesIn(kAnswers),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(CommandWindowTest, QuickTextsFillTheListInTextMode) {

@@ -281,7 +281,7 @@ TEST_F(MainWindowTest, CamValuesAreWrittenAtExit) {
   main_ = nullptr;
   jv::TIniFileEx ini(Folder() + "Jorvak.ini");
   EXPECT_EQ(ini.ReadString("CAM", "S", ""), "999");  // cut toward zero
-  EXPECT_EQ(ini.ReadString("CAM", "F", ""), "-12");
+  EXPECT_EQ(ini.ReadString("CAM", "F", ""), "100");  // a feed OK refuses: the value read stays
   EXPECT_EQ(ini.ReadString("CAM", "Diameter", ""), "6.35");
   std::vector<std::string> footer;
   ini.ReadStrings("CAM", "Footer", footer);

@@ -29,7 +29,16 @@ const TypedCase kCases[] = {
     // an expression is shown as it is, without halving
     {"halved_expression", "d10+5", jv::kInputValue, Kind::Show, 0, 0, "15"},
     {"blank_becomes_comma", "1 2", jv::kInputValue, Kind::Beep},
-    {"blank_after_value", "12 ", jv::kInputValue, Kind::Beep},
+    // Blanks around a value or a point are taken as every number field takes them.
+    {"blank_after_value", "12 ", jv::kInputValue, Kind::Value, 12},
+    {"blank_before_value", " 12", jv::kInputValue, Kind::Value, 12},
+    {"tabs_around_value", "\t-3\t", jv::kInputValue, Kind::Value, -3},
+    {"blank_before_point", " 10,10", jv::kInputCoordinates, Kind::Point, 10, 10},
+    {"blanks_around_point", "  10 10  ", jv::kInputCoordinates, Kind::Point, 10, 10},
+    {"blanks_around_the_comma", "10 , 20", jv::kInputCoordinates, Kind::Point, 10, 20},
+    {"two_blanks_between", "10  20", jv::kInputCoordinates, Kind::Point, 10, 20},
+    {"blanks_alone_value", "  ", jv::kInputValue, Kind::Beep},
+    {"blanks_alone_point", "  ", jv::kInputCoordinates, Kind::Beep},
     {"letters", "abc", jv::kInputValue, Kind::Beep},
     {"evaluator_fails", "2*", jv::kInputValue, Kind::Beep},
     {"empty_value", "", jv::kInputValue, Kind::Beep},
@@ -50,8 +59,8 @@ const TypedCase kCases[] = {
     {"past_the_doubles_y", "10,-1e400", jv::kInputCoordinates, Kind::PastTheNumbers},
     {"coordinates", "10,20", jv::kInputCoordinates, Kind::Point, 10, 20},
     {"coordinates_blank", "10 20", jv::kInputCoordinates, Kind::Point, 10, 20},
-    // 10,,20: the y-text ",20" cannot be converted
-    {"comma_and_blank", "10, 20", jv::kInputCoordinates, Kind::Beep},
+    {"comma_and_blank", "10, 20", jv::kInputCoordinates, Kind::Point, 10, 20},
+    {"two_commas", "10,,20", jv::kInputCoordinates, Kind::Beep},
     {"no_comma", "10", jv::kInputCoordinates, Kind::Beep},
     {"empty_x", ",20", jv::kInputCoordinates, Kind::Beep},
     {"empty_y", "10,", jv::kInputCoordinates, Kind::Beep},

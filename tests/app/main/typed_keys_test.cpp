@@ -13,10 +13,12 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QWindow>
 
@@ -510,8 +512,11 @@ INSTANTIATE_TEST_SUITE_P(
         // a text left in the box from before gives way to the word
         ComposeRow{"over_what_the_box_held", 6000, 1, "abc", {"\xE3\x81\xB6"}, "\xE3\x81\xB6", true,
                    "\xE3\x81\xB6"},
-        // the delete's pick takes nothing typed: no box shows the word
-        ComposeRow{"step_taking_nothing_typed", 7070, 0, "", {"\xE3\x81\xB6"}, "\xE3\x81\xB6", false, ""}),
+        // the delete's pick takes nothing typed: the box shows the word all
+        // the same, and the commit is said as not asked for
+        ComposeRow{"step_taking_nothing_typed", 7070, 0, "", {"\xE3\x81\xB6"}, "\xE3\x81\xB6", true, ""},
+        // a yes-or-no step (the deletion of duplicates) shows it too
+        ComposeRow{"yes_no_step", 9060, 0, "", {"\xE3\x81\xB6"}, "\xE3\x81\xB6", true, ""}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // A word the user leaves unconverted to pick with the mouse belonged to the
@@ -531,6 +536,23 @@ TEST_F(TypedKeys, WordLeftBehindAtAPickLeavesTheBox) {
   EXPECT_EQ(shown.word, QString());
   EXPECT_EQ(box->text(), QString());
   EXPECT_EQ(QApplication::focusWidget(), DrawForm);
+}
+
+// A refusal said in the status bar gives way to the step's prompt once a
+// value is taken: it stayed there alone, in place of the next prompt.
+TEST_F(TypedKeys, PromptFollowsATakenValueAfterARefusal) {
+  PressCommand(2000);
+  ASSERT_TRUE(jv_test::WaitForFocus(DrawForm));
+  // The pane's hint names the prompt's text.
+  const QString firstPrompt = main_->MessageStat->toolTip();
+  EXPECT_EQ(TypeThroughTheEventLoop(QStringLiteral("x\n"), nullptr), 0);
+  ASSERT_EQ(real_.notes, std::vector<std::string>{Said(0x040A, " 'x'")});
+  EXPECT_FALSE(main_->statusBar()->currentMessage().isEmpty());
+  EXPECT_EQ(TypeThroughTheEventLoop(QStringLiteral(" 10,10\n"), nullptr), 0);
+  EXPECT_EQ(real_.notes.size(), 1u) << "a blank before the point is taken";
+  EXPECT_EQ(main_->statusBar()->currentMessage(), QString());
+  EXPECT_TRUE(main_->MessageStat->isVisible());
+  EXPECT_NE(main_->MessageStat->toolTip(), firstPrompt) << "the line's second point is asked";
 }
 
 // ---- the dialogs' buttons -------------------------------------------------

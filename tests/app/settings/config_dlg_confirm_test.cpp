@@ -184,10 +184,19 @@ const FactorCase kFontFac[] = {{"lowest", "0.5", "0.5"}, {"highest", "1.5", "1.5
 INSTANTIATE_TEST_SUITE_P(Settings, FontFacTest, testing::ValuesIn(kFontFac),
                          [](const auto& i) { return std::string(i.param.name); });
 
-TEST(LineTypeLength, KeptWithinTheRangeElseOne) {
-  const std::pair<const char*, double> rows[] = {{"250", 1.0}, {"100", 100.0}, {"0.1", 0.1}, {"0.09", 1.0},
-                                                 {"3", 3.0},   {"", 1.0},       {"x", 1.0},   {"-2", 1.0}};
-  for (const auto& [text, value] : rows) EXPECT_EQ(ParseLineTypeLength(QString::fromLatin1(text)), value) << text;
+// A line-type length within its range is written as typed; one outside it,
+// or no number, is refused by the rule of every field (BadFieldTest), where
+// it was once written as 1 without a word.
+TEST_F(ConfirmTest, LineTypeLengthsInTheirRangeAreWrittenAsTyped) {
+  TConfigDlg c(Folder());
+  c.show();
+  c.Dash1Edit->setText("0.1");
+  c.Dot2Edit->setText("100");
+  c.DashDotDotDot3Edit->setText(" 2.5");
+  ASSERT_TRUE(c.OkButtonClick());
+  EXPECT_EQ(Key("LINETYPE", "Dash1"), "0.1");
+  EXPECT_EQ(Key("LINETYPE", "Dot2"), "100");
+  EXPECT_EQ(Key("LINETYPE", "DashDotDotDot3"), "2.5");
 }
 
 // A field that must hold a number and does not: reported, nothing written,
@@ -247,6 +256,14 @@ const BadFieldCase kBadFields[] = {
     {"font_size_tenth", &TConfigDlg::FontFacEdit, "0.1", &TConfigDlg::ViewTab},
     {"font_size_below", &TConfigDlg::FontFacEdit, "0.49", &TConfigDlg::ViewTab},
     {"font_size_not_a_number", &TConfigDlg::FontFacEdit, "big", &TConfigDlg::ViewTab},
+    // The line-type lengths (at most four characters) read by the same rule.
+    {"line_type_decimal_comma", &TConfigDlg::Dash1Edit, "1,5", &TConfigDlg::TabSheet11},
+    {"line_type_full_width", &TConfigDlg::Dash2Edit, "\xEF\xBC\x95", &TConfigDlg::TabSheet11},
+    {"line_type_negative", &TConfigDlg::Dot1Edit, "-5", &TConfigDlg::TabSheet11},
+    {"line_type_huge", &TConfigDlg::DashDot2Edit, "1e99", &TConfigDlg::TabSheet11},
+    {"line_type_hexadecimal", &TConfigDlg::DashDotDot1Edit, "0x10", &TConfigDlg::TabSheet11},
+    {"line_type_empty", &TConfigDlg::DashDotDotDot3Edit, "", &TConfigDlg::TabSheet11},
+    {"line_type_below_the_least", &TConfigDlg::Dot2Edit, "0.05", &TConfigDlg::TabSheet11},
 };
 INSTANTIATE_TEST_SUITE_P(Settings, BadFieldTest, testing::ValuesIn(kBadFields),
                          [](const auto& i) { return std::string(i.param.name); });

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace jv;
 
 namespace {
@@ -116,7 +118,21 @@ const KeyCase kKeys[] = {
     // 0x83 0x79 is a katakana whose second byte is the letter y.
     {"double_byte_with_y_is_no_yes", kInputYesNo, false, "\x83\x79", KeyPressResult::Nothing, 0, ""},
     {"kana_in_a_point_step", kInputSnappedPoint, false, "\x83\x65", KeyPressResult::Nothing, 0, ""},
+    // Full-width y and n, as a kana keyboard or an input method left on types them.
+    {"full_width_y", kInputYesNo, false, "\x82\x99", KeyPressResult::Event, kEventYes, ""},
+    {"full_width_capital_n", kInputYesNo, false, "\x82\x6D", KeyPressResult::Event, kEventNo, ""},
 };
+
+// The words a yes-or-no step takes whole, as an input method commits them.
+TEST(YesNoAnswer, TakesYAndNInBothWidthsAndTheWords) {
+  const std::pair<const char*, int> rows[] = {
+      {"y", kEventYes}, {"Y", kEventYes}, {"\x82\x99", kEventYes}, {"\x82\x78", kEventYes},
+      {"\x82\xCD\x82\xA2", kEventYes},  // はい
+      {"n", kEventNo}, {"N", kEventNo}, {"\x82\x8E", kEventNo}, {"\x82\x6D", kEventNo},
+      {"\x82\xA2\x82\xA2\x82\xA6", kEventNo},  // いいえ
+      {"", 0}, {"yes", 0}, {"\x82\xCD", 0}, {"\x82\xCD\x82\xA2\x82\xCD\x82\xA2", 0}, {"\x83\x79", 0}};
+  for (const auto& [word, answer] : rows) EXPECT_EQ(YesNoAnswer(word), answer) << word;
+}
 
 struct Keys : testing::TestWithParam<KeyCase> {};
 

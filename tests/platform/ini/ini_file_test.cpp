@@ -104,11 +104,13 @@ TEST_F(IniFileTest, AFolderOfTheNameGivesDefaultsAndCannotBeWritten) {
 // was read whole by every settings object: seconds at 64 MB, no end at 1 GB,
 // and then written back with the settings after the junk. It reads as one
 // that cannot be read, without reading it, and is left as it is; one of the
-// bound's size still reads.
+// bound's size still reads. A write that would take the file past the bound
+// is refused too, the old file kept: the next start would refuse it whole.
 struct SizeRow {
   const char* name;
   std::uintmax_t size;
   bool read;
+  bool written;  // the write of Grid=2 (the zeros' line gains its line end)
 };
 void PrintTo(const SizeRow& r, std::ostream* os) { *os << r.name; }
 class IniFileSizeTest : public IniFileTest, public testing::WithParamInterface<SizeRow> {};
@@ -126,11 +128,14 @@ TEST_P(IniFileSizeTest, PastTheBoundIsLeftAlone) {
     EXPECT_EQ(IniFileReadError(path_), ini.ReadError());
     EXPECT_EQ(ini.ReadFloat("CONFIG", "Grid", 1), row.read ? 5 : 1);
     ini.WriteString("CONFIG", "Grid", "2");
-    EXPECT_EQ(ini.UpdateFile(), row.read);
+    std::string why;
+    EXPECT_EQ(ini.UpdateFile(&why), row.written);
+    EXPECT_EQ(ini.PassesTheBound(), row.read && !row.written);
+    EXPECT_EQ(why.empty(), row.written);
   }
-  if (!row.read) {
-    EXPECT_EQ(IniFileReads(), reads) << "not a byte of it read";
-    EXPECT_EQ(std::filesystem::file_size(path_), row.size);
+  if (!row.read) EXPECT_EQ(IniFileReads(), reads) << "not a byte of it read";
+  EXPECT_EQ(std::filesystem::file_size(path_), row.written ? row.size + 2 : row.size);
+  if (!row.written) {
     std::string start(head.size(), '\0');
     std::ifstream(path_, std::ios::binary).read(start.data(), std::streamsize(start.size()));
     EXPECT_EQ(start, head);
@@ -138,9 +143,10 @@ TEST_P(IniFileSizeTest, PastTheBoundIsLeftAlone) {
 }
 
 const SizeRow kSizeRows[] = {
-    {"at_the_bound", kMostIniFileBytes, true},
-    {"a_byte_past_the_bound", kMostIniFileBytes + 1, false},
-    {"a_gigabyte", std::uintmax_t(1) << 30, false},
+    {"two_bytes_below_the_bound", kMostIniFileBytes - 2, true, true},
+    {"at_the_bound", kMostIniFileBytes, true, false},
+    {"a_byte_past_the_bound", kMostIniFileBytes + 1, false, false},
+    {"a_gigabyte", std::uintmax_t(1) << 30, false, false},
 };
 INSTANTIATE_TEST_SUITE_P(Ini, IniFileSizeTest, testing::ValuesIn(kSizeRows),
                          [](const auto& i) { return std::string(i.param.name); });
