@@ -52,9 +52,10 @@ struct BlockRecord {
   int colour = 0;
   std::string block;
   std::string text;
-  // A text's: its point, rotation (radians), height, width factor and the
-  // normal of the plane it is drawn in.
-  double g[8] = {};
+  // A text's: its point, rotation (radians), height, width factor, the
+  // normal of the plane it is drawn in, and the part of its note's length
+  // before its point and the span an aligned one reaches across.
+  double g[10] = {};
   bool last = false;    // last point of a hatch or spline
   bool closed = false;  // spline points: the spline is closed
   bool bulge = false;   // an arc of a polyline: flattened, it is the line between its ends
@@ -573,19 +574,25 @@ class PanelDxfReader {
     if (kind_ == jv::DxfExportKind::OwnBeforeComment && jv::OldDxfExportColourIndex(aci) >= 0) return aci;
     return PanelColorOfAci(aci);
   }
+  // The run of the text line just placed by EachTextLine, its point aside.
+  jv::DxfTextRun LineRun() const {
+    jv::DxfTextRun run;
+    run.height = height_, run.widthFactor = widthFactor_, run.before = before_, run.span = span_;
+    return run;
+  }
   // A text whose point `at` lies in the world already: its rotation
-  // (radians), height and width factor are those of its own plane (of
-  // `normal`), taken to the world through that plane and then `map` (an
-  // insert's, or none) as File > Open takes them: the height follows the
-  // up, a mirrored text runs back from the far end with its letters
-  // upright. `straight` where neither turns anything. False where the
-  // plane or the map flattens the text.
+  // (radians) and run are those of its own plane (of `normal`), taken to
+  // the world through that plane and then `map` (an insert's, or none) as
+  // File > Open takes them, and justified there (NoteOfDxfRun).
+  // `straight` where neither turns anything. False where the plane or the
+  // map flattens the text.
   bool AddPlacedText(jv::PlanePoint at, const jv::SpaceMap& map, bool straight, const double normal[3],
-                     double rotation, double height, double widthFactor, const std::string& text, int colour,
+                     double rotation, const jv::DxfTextRun& run, const std::string& text, int colour,
                      const std::string& layer) {
-    const jv::DxfTextRule rule = jv::DxfTextRuleOf(kind_, widthFactor, text);
+    const jv::DxfTextRule rule = jv::DxfTextRuleOf(kind_, run.widthFactor, text);
+    const double length = jv::NoteTextLength(text);
     if (straight) {
-      const jv::TextPlace note = jv::NoteOfDxfText(rule, at.x, at.y, rotation, height, widthFactor);
+      const jv::TextPlace note = jv::NoteOfDxfRun(run, rule, at, jv::UnmovedText(rotation), length);
       panel_.AddText(note.X, note.Y, rotation, note.Height, colour, text, layer);
       return true;
     }
@@ -598,10 +605,8 @@ class PanelDxfReader {
     };
     const jv::PlacedText placed = jv::TextThrough(world(cr, sr), world(-sr, cr));
     if (!placed.drawn) return false;
-    const jv::TextPlace note = jv::NoteOfDxfText(rule, at.x, at.y, placed.angle, height * placed.heightScale,
-                                                 jv::WidthFactorThrough(placed, widthFactor));
-    const jv::PlanePoint from = jv::NoteStart(placed, {note.X, note.Y}, note.Height * jv::NoteTextLength(text));
-    panel_.AddText(from.x, from.y, placed.angle, note.Height, colour, text, layer);
+    const jv::TextPlace note = jv::NoteOfDxfRun(run, rule, at, placed, length);
+    panel_.AddText(note.X, note.Y, placed.angle, note.Height, colour, text, layer);
     return true;
   }
 
@@ -803,8 +808,8 @@ class PanelDxfReader {
         Resolve();
         EachTextLine([&](const std::string& line) {
           // Drawn in its plane: its direction and up leave it as its point does.
-          if (!AddPlacedText({x_[0], y_[0]}, {}, plane_.Flat(), plane_.normal, rotation_, height_, widthFactor_, line,
-                             colour_, layer_))
+          if (!AddPlacedText({x_[0], y_[0]}, {}, plane_.Flat(), plane_.normal, rotation_, LineRun(), line, colour_,
+                             layer_))
             ++panel_.Refused["TEXT"];
         });
       }
@@ -931,6 +936,7 @@ class PanelDxfReader {
     rotation_ = 0;
     widthFactor_ = 1;
     across_ = upDown_ = 0;
+    backwards_ = false;
     upDownGroup_ = kind == "ATTRIB" ? 74 : 73;  // an attribute's 73 is its field length
     secondGiven_ = false;
     attribFlags_ = 0;
@@ -965,6 +971,10 @@ class PanelDxfReader {
     }
     if (code == 72) {
       across_ = NextInt();
+      return true;
+    }
+    if (code == 71) {
+      backwards_ = (NextInt() & jv::kDxfBackwards) != 0;
       return true;
     }
     if (code == upDownGroup_) {
@@ -1016,9 +1026,10 @@ class PanelDxfReader {
                                                                 height, widthFactor, lines[k])
                                       : 0;
       const jv::DxfTextRun run = jv::JustifiedDxfText(across_, upDown_, first, secondGiven_ ? second : nullptr,
-                                                      rotation_, height, widthFactor, length);
+                                                      rotation_, height, widthFactor, length, backwards_);
       x_[0] = run.x + dx, y_[0] = run.y + dy, z_[0] = z;
       height_ = run.height, widthFactor_ = run.widthFactor;
+      before_ = run.before, span_ = run.span;
       CornersOutOfPlane(1);
       place(lines[k]);
     }
@@ -1396,7 +1407,7 @@ class PanelDxfReader {
           // insert's map.
           const double* n = plane_.normal;
           Store(TEntitie::etText, 0, colour_,
-                {x_[0] - bx, y_[0] - by, rotation_, height_, widthFactor_, n[0], n[1], n[2]}, line);
+                {x_[0] - bx, y_[0] - by, rotation_, height_, widthFactor_, n[0], n[1], n[2], before_, span_}, line);
         });
       }
     } else if (name == "INSERT" || name == "DIMENSION") {
@@ -1549,8 +1560,9 @@ class PanelDxfReader {
         case TEntitie::etText: {
           const double normal[3] = {g[5], g[6], g[7]};
           const bool flat = normal[0] == 0 && normal[1] == 0 && normal[2] == 1;
-          if (!AddPlacedText(jv::MapPoint(map, g[0], g[1]), map, moved && flat, normal, g[2], g[3], g[4], r.text, c,
-                             layer))
+          jv::DxfTextRun run;
+          run.height = g[3], run.widthFactor = g[4], run.before = g[8], run.span = g[9];
+          if (!AddPlacedText(jv::MapPoint(map, g[0], g[1]), map, moved && flat, normal, g[2], run, r.text, c, layer))
             ++panel_.Refused["TEXT"];
           break;
         }
@@ -1696,6 +1708,10 @@ class PanelDxfReader {
   double radius_ = 0, start_ = 0, end_ = 0, ratio_ = 0;
   double rotation_ = 0, height_ = 0, widthFactor_ = 1;
   int across_ = 0, upDown_ = 0;  // the justification of the text being read
+  bool backwards_ = false;       // it is written backwards (group 71)
+  // The line being placed: the part of its note's length before its point
+  // and, aligned, the span its note reaches across (JustifiedDxfText).
+  double before_ = 0, span_ = 0;
   int upDownGroup_ = 73;         // the group that gives it up and down
   bool secondGiven_ = false;     // it names the point it is justified on
   int attribFlags_ = 0;  // group 70 of the ATTRIB being read

@@ -45,7 +45,7 @@ using probe_test::Shell;
 // 0.28, sat 0.008 off its middle); the dump gives six decimals.
 constexpr double kTolerance = 1e-4;
 
-enum class Just { Right, Centre, Spans };
+enum class Just { Left, Right, Centre, Spans };
 
 // A note and the point its text is justified on.
 struct Placed {
@@ -139,8 +139,9 @@ const JustifiedRow kEveryRoad[] = {
       // aligned: scaled whole to span its points
       {"Aligned", 0, Just::Spans, 0, -20, 40, -20},
       {"整列", 0, Just::Spans, 0, -40, 40, -40},
-      // fitted: a full-width note follows its width factor
-      {"適合", 0, Just::Spans, 0, -60, 40, -60}}},
+      // fitted: the note keeps its height, full-width or not, and runs
+      // from its first point
+      {"適合", 0, Just::Left, 0, -60}}},
     {"blocks",
      nullptr,
      Blocks(),
@@ -230,6 +231,7 @@ void ExpectPlaced(const std::vector<Note>& notes, const Placed& p) {
   ASSERT_NE(note, nullptr) << "no such note";
   const double length = note->Length(), along = note->Along(p.x, p.y);
   switch (p.just) {
+    case Just::Left: EXPECT_NEAR(along, 0, kTolerance) << "it does not start at its point"; break;
     case Just::Right: EXPECT_NEAR(along, length, kTolerance) << "its end lies off its point"; break;
     case Just::Centre: EXPECT_NEAR(along, length / 2, kTolerance) << "its middle lies off its point"; break;
     case Just::Spans:

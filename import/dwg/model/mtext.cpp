@@ -436,10 +436,20 @@ void TcdDXFMText::AssignEntity(TcdDXFEntity* Source) {
 }
 
 void TcdDXFMText::AdjustChildren() {
-  const bool half = Attachment == 2 || Attachment == 5 || Attachment == 8;
-  const bool full = Attachment == 3 || Attachment == 6 || Attachment == 9;
-  if (!half && !full) return;
   const auto& kids = own_block_->Entities;
+  // The part of the room a line leaves that goes before it: by its
+  // paragraph's justification, else by the attachment's column.
+  const auto share = [&](size_t from) {
+    const auto* first = As<TcdDXFText>(kids[from].get());
+    const char justified = first && first->FormatState ? first->FormatState->Justified : 0;
+    if (justified) return justified == 'c' ? 0.5 : justified == 'r' ? 1.0 : 0.0;
+    if (Attachment == 2 || Attachment == 5 || Attachment == 8) return 0.5;
+    if (Attachment == 3 || Attachment == 6 || Attachment == 9) return 1.0;
+    return 0.0;
+  };
+  bool any = false;
+  for (size_t l = 0; l < line_starts_.size(); ++l) any |= share(line_starts_[l]) > 0;
+  if (!any) return;
   // Where each line ends, from its column's left.
   const auto lineEnd = [&](size_t l) -> std::optional<double> {
     const size_t to = l + 1 < line_starts_.size() ? line_starts_[l + 1] : kids.size();
@@ -458,13 +468,13 @@ void TcdDXFMText::AdjustChildren() {
     const size_t to = l + 1 < line_starts_.size() ? line_starts_[l + 1] : kids.size();
     const std::optional<double> end = lineEnd(l);
     if (!end) continue;
-    double s = width - *end;
-    if (half) s /= 2;
-    if (s < 0) continue;
+    const double s = (width - *end) * share(from);
+    if (!(s > 0)) continue;
     for (size_t i = from; i < to; ++i) {
       auto* c = As<TcdDXFText>(kids[i].get());
       if (!c) continue;
       c->StartPoint.X += s;
+      c->NoteAnchor.X += s;
       if (!IsBadRect(c->Box)) OffsetFRect(c->Box, s, 0, 0);
       if (c->IsSHXBox) c->Matrix.M[3][0] += s;
     }

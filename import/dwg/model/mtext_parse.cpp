@@ -71,6 +71,27 @@ std::string MultiByteCodeAt(const std::string& S, size_t Pos) {
   return "\\M+" + S.substr(Pos + 3, kDxfMultiByteCodeBytes - 3);
 }
 
+// The paragraph justification a "\\p" code's items name ("q" and a letter,
+// the first item after an "x"): 'l', 'c' or 'r'; 0 for the text's own
+// ("q*"); `Named` false where no item names one. Justified and
+// distributed lines spread over the width from its left, which a line of
+// notes cannot: they stand at the left.
+char ParagraphJustification(const std::string& Body, bool& Named) {
+  Named = false;
+  for (size_t at = 0; at < Body.size();) {
+    const size_t end = std::min(Body.find(',', at), Body.size());
+    size_t item = at;
+    if (at == 0 && Body[0] == 'x') ++item;
+    if (end - item >= 2 && Body[item] == 'q') {
+      Named = true;
+      const char how = jv::AsciiLower(Body[item + 1]);
+      return how == 'c' || how == 'r' ? how : how == '*' ? 0 : 'l';
+    }
+    at = end + 1;
+  }
+  return 0;
+}
+
 void SetStyleBit(TmvExtFont& Font, TmvFontStyle Bit, bool On) {
   TmvFontStyles s = Font.Style();
   s.set(Bit, On);
@@ -363,14 +384,20 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
     case 'p': {
       const char kind = Pos < Value.size() ? Value[Pos] : '\0';
       const std::string body = take(";|");
+      bool named = false;
+      const char justified = ParagraphJustification(body, named);
+      if (named) FormatState->Justified = justified;
       std::vector<double> values;
       for (size_t at = 1; at <= body.size();) {
         size_t end = body.find(',', at);
         std::string item = body.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        while (!item.empty() && std::isalpha(static_cast<unsigned char>(item[0]))) item.erase(0, 1);
-        bool ok;
-        const double v = NumberOf(item, ok);
-        values.push_back(ok ? v : 1);
+        // The justification is no number.
+        if (item.empty() || item[0] != 'q') {
+          while (!item.empty() && std::isalpha(static_cast<unsigned char>(item[0]))) item.erase(0, 1);
+          bool ok;
+          const double v = NumberOf(item, ok);
+          values.push_back(ok ? v : 1);
+        }
         if (end == std::string::npos) break;
         at = end + 1;
       }
