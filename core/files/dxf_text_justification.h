@@ -10,7 +10,9 @@
 // that point, measured there.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "core/files/dxf_export_marks.h"
 #include "core/model/note_text_metrics.h"
@@ -117,6 +119,34 @@ inline TextPlace NoteOfDxfRun(const DxfTextRun& run, DxfTextRule rule, PlanePoin
   const double back = run.before * length / placed.alongLength;
   const PlanePoint start = NoteStart(placed, {note.X - back * placed.along.x, note.Y - back * placed.along.y}, length);
   return {start.x, start.y, note.Height};
+}
+
+// The justification a multi-line text's paragraph code names ("\\p" up to
+// its ";", `body` the part between): an item "q" and a letter, the items
+// parted by commas and the first after an "x" that opens the extended form.
+// 'l', 'c' or 'r'; 0 for the text's own ("q*"); `named` false where no
+// item names one. Justified and distributed lines spread over the width
+// from its left, which a line of notes cannot: they stand at its left.
+inline char DxfParagraphJustification(std::string_view body, bool& named) {
+  named = false;
+  for (std::size_t at = 0; at < body.size();) {
+    const std::size_t end = std::min(body.find(',', at), body.size());
+    std::size_t item = at;
+    if (at == 0 && body[0] == 'x') ++item;
+    if (end > item + 1 && body[item] == 'q') {
+      named = true;
+      const char how = body[item + 1];
+      return how == 'c' || how == 'C' ? 'c' : how == 'r' || how == 'R' ? 'r' : how == '*' ? 0 : 'l';
+    }
+    at = end + 1;
+  }
+  return 0;
+}
+
+// The part of the room a line leaves in its text's box that goes before
+// it: by its paragraph's justification, else `own`, the text's.
+inline double DxfParagraphShare(char justified, double own) {
+  return justified == 'c' ? 0.5 : justified == 'r' ? 1.0 : justified == 'l' ? 0.0 : own;
 }
 
 }  // namespace jv

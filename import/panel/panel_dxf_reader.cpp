@@ -986,23 +986,41 @@ class PanelDxfReader {
            Real(code, 41, widthFactor_) || Normal(code);
   }
 
+  // A line of the text just read, and the justification its paragraph's
+  // code names (DxfParagraphJustification), 0 for the text's own.
+  struct TextLine {
+    std::string text;
+    char justified = 0;
+  };
   // The lines of the text just read: the multi-line value broken at its
-  // paragraphs ("\\P"), else the one value.
-  std::vector<std::string> TextLines() const {
-    if (multiLine_.empty()) return {text_};
-    std::vector<std::string> lines(1);
-    for (size_t i = 0; i < multiLine_.size(); ++i) {
-      const char c = multiLine_[i];
-      if (c == '\\' && i + 1 < multiLine_.size() && (multiLine_[i + 1] == 'P' || multiLine_[i + 1] == 'p')) {
-        lines.emplace_back();
+  // paragraphs ("\\P"), else the one value. A paragraph's code ("\\p" up
+  // to its ";") is no text; its justification holds on in the paragraphs
+  // after it, as in every multi-line text.
+  std::vector<TextLine> TextLines() const {
+    if (multiLine_.empty()) return {{text_}};
+    std::vector<TextLine> lines(1);
+    const std::string_view value = multiLine_;
+    for (size_t i = 0; i < value.size(); ++i) {
+      const char c = value[i];
+      const char next = i + 1 < value.size() ? value[i + 1] : '\0';
+      if (c == '\\' && next == 'P') {
+        lines.push_back({"", lines.back().justified});
         ++i;
-      } else if (jv::IsCp932LeadByte(static_cast<unsigned char>(c)) && i + 1 < multiLine_.size()) {
-        lines.back().append(multiLine_, i++, 2);
+      } else if (c == '\\' && next == 'p') {
+        const size_t end = std::min(value.find(';', i + 2), value.size());
+        bool named = false;
+        const char justified = jv::DxfParagraphJustification(value.substr(i + 2, end - i - 2), named);
+        if (named) lines.back().justified = justified;
+        i = end;
+      } else if (c == '\\' && next == '\\') {
+        lines.back().text.append(value.substr(i++, 2));  // a backslash itself, never a code's
+      } else if (jv::IsCp932LeadByte(static_cast<unsigned char>(c)) && next != '\0') {
+        lines.back().text.append(value.substr(i++, 2));
       } else {
-        lines.back() += c;
+        lines.back().text += c;
       }
     }
-    for (std::string& line : lines) line = ConvertTextCodes(std::move(line));
+    for (TextLine& line : lines) line.text = ConvertTextCodes(std::move(line.text));
     return lines;
   }
   // Line k of a text below the first, in the text's plane, as a multi-line
@@ -1012,26 +1030,41 @@ class PanelDxfReader {
     return {down * std::sin(rotation_), -down * std::cos(rotation_)};
   }
   // Each line of the text just read, placed with the point groups moved to
-  // its own place: each line justified on its own by its length as drawn.
+  // its own place, by its length as drawn. The lines of a multi-line value
+  // stand in a box as wide as the longest, justified on the point as the
+  // text is, each line in the box as its paragraph is (as File > Open sets
+  // them); a value of one line is justified on its own.
   template <class PlaceLine>
   void EachTextLine(PlaceLine&& place) {
     const double first[2] = {x_[0], y_[0]}, second[2] = {x_[1], y_[1]}, z = z_[0];
     const double height = height_, widthFactor = widthFactor_;
-    const std::vector<std::string> lines = TextLines();
-    const bool justified = secondGiven_ && (across_ != jv::kDxfLeft || upDown_ != jv::kDxfBaseline);
+    const std::vector<TextLine> lines = TextLines();
+    const bool multiLine = !multiLine_.empty();
+    std::vector<double> lengths;
+    double width = 0;
+    for (const TextLine& line : lines) {
+      lengths.push_back(jv::NoteLengthOfDxfText(jv::DxfTextRuleOf(kind_, widthFactor, line.text), height,
+                                                widthFactor, line.text));
+      width = std::max(width, lengths.back());
+    }
     for (size_t k = 0; k < lines.size(); ++k) {
       height_ = height, widthFactor_ = widthFactor;
       const auto [dx, dy] = LineStep(k);
-      const double length = justified ? jv::NoteLengthOfDxfText(jv::DxfTextRuleOf(kind_, widthFactor, lines[k]),
-                                                                height, widthFactor, lines[k])
-                                      : 0;
-      const jv::DxfTextRun run = jv::JustifiedDxfText(across_, upDown_, first, secondGiven_ ? second : nullptr,
-                                                      rotation_, height, widthFactor, length, backwards_);
+      // A multi-line text is as a multi-line text is drawn: never backwards.
+      jv::DxfTextRun run = jv::JustifiedDxfText(across_, upDown_, first, secondGiven_ ? second : nullptr, rotation_,
+                                                height, widthFactor, multiLine ? width : lengths[k],
+                                                backwards_ && !multiLine);
+      if (multiLine && lengths[k] > 0) {
+        // The box's part before the point, less the room the line leaves
+        // before it in the box.
+        const double share = jv::DxfParagraphShare(lines[k].justified, run.before);
+        run.before = (run.before * width - share * (width - lengths[k])) / lengths[k];
+      }
       x_[0] = run.x + dx, y_[0] = run.y + dy, z_[0] = z;
       height_ = run.height, widthFactor_ = run.widthFactor;
       before_ = run.before, span_ = run.span;
       CornersOutOfPlane(1);
-      place(lines[k]);
+      place(lines[k].text);
     }
     height_ = height, widthFactor_ = widthFactor;
   }

@@ -331,6 +331,40 @@ INSTANTIATE_TEST_SUITE_P(EngineRoads, ParagraphJustification,
                          testing::Combine(testing::ValuesIn(kParagraphRows), testing::ValuesIn(kEngineWays)),
                          probe_open::RowOnWayName);
 
+// A multi-line attribute (R2018, its value an embedded MTEXT, attached top
+// left at x 100) whose first paragraph is centred: its lines stand in a box
+// as wide as the longer, the code holding on in the paragraph after it, on
+// every road. The DXF-read item took the code for a line break and showed
+// the rest of it.
+class AttributeParagraphs : public testing::TestWithParam<WayRow> {};
+
+TEST_P(AttributeParagraphs, SetTheLinesInTheBox) {
+  const probe_import::fs::path shared = probe_import::SharedCase("reads/attrib_multiline_r2018.dxf");
+  JV_REQUIRE_INPUT(!shared.empty(), "reads/attrib_multiline_r2018.dxf");
+  std::ifstream in(shared, std::ios::binary);
+  std::string dxf((std::istreambuf_iterator<char>(in)), {});
+  const std::string value = "LINE ONE\\PLINE TWO";
+  const size_t at = dxf.find("\n" + value + "\n");
+  ASSERT_NE(at, std::string::npos) << "the case's value is not the one this test changes";
+  dxf.replace(at + 1, value.size(), "\\pxqc;LINE ONE\\PLINE TWO LONGER");
+  TempFolder temp("jv_probe_attribute_paragraphs");
+  temp.Write("read.dxf", dxf);
+  const OpenDrawing open(temp);
+  const ProbeOutput r = ReadBy(GetParam().way, open, temp.File("read.dxf"));
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  const std::vector<Note> notes = Notes(r.out);
+  ASSERT_EQ(notes.size(), 2u) << r.out.substr(0, 3000);
+  const Note& one = notes[0];
+  const Note& two = notes[1];
+  EXPECT_EQ(one.text, "LINE ONE");
+  EXPECT_EQ(two.text, "LINE TWO LONGER");
+  EXPECT_NEAR(two.x, 100, kTolerance);
+  EXPECT_NEAR(one.x + one.Length() / 2, 100 + two.Length() / 2, kTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, AttributeParagraphs, testing::ValuesIn(kDxfWays),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 // A TEXT of 40 000 bytes comes in cut to what a drawing keeps, and the read
 // says so, on every road; read by the DXF-read item and saved, the drawing
 // file holds what came in and the save has nothing more to say.

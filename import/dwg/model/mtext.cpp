@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/files/dxf_text_justification.h"
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/groups.h"
@@ -442,10 +443,9 @@ void TcdDXFMText::AdjustChildren() {
   const auto share = [&](size_t from) {
     const auto* first = As<TcdDXFText>(kids[from].get());
     const char justified = first && first->FormatState ? first->FormatState->Justified : 0;
-    if (justified) return justified == 'c' ? 0.5 : justified == 'r' ? 1.0 : 0.0;
-    if (Attachment == 2 || Attachment == 5 || Attachment == 8) return 0.5;
-    if (Attachment == 3 || Attachment == 6 || Attachment == 9) return 1.0;
-    return 0.0;
+    const bool half = Attachment == 2 || Attachment == 5 || Attachment == 8;
+    const bool full = Attachment == 3 || Attachment == 6 || Attachment == 9;
+    return jv::DxfParagraphShare(justified, half ? 0.5 : full ? 1.0 : 0.0);
   };
   bool any = false;
   for (size_t l = 0; l < line_starts_.size(); ++l) any |= share(line_starts_[l]) > 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/files/dxf_text_justification.h"
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/text_codepages.h"
@@ -69,27 +70,6 @@ std::string MultiByteCodeAt(const std::string& S, size_t Pos) {
   if (Pos + 3 > S.size() || S[Pos] != '\\' || (S[Pos + 1] != 'M' && S[Pos + 1] != 'm') || S[Pos + 2] != '+')
     return {};
   return "\\M+" + S.substr(Pos + 3, kDxfMultiByteCodeBytes - 3);
-}
-
-// The paragraph justification a "\\p" code's items name ("q" and a letter,
-// the first item after an "x"): 'l', 'c' or 'r'; 0 for the text's own
-// ("q*"); `Named` false where no item names one. Justified and
-// distributed lines spread over the width from its left, which a line of
-// notes cannot: they stand at the left.
-char ParagraphJustification(const std::string& Body, bool& Named) {
-  Named = false;
-  for (size_t at = 0; at < Body.size();) {
-    const size_t end = std::min(Body.find(',', at), Body.size());
-    size_t item = at;
-    if (at == 0 && Body[0] == 'x') ++item;
-    if (end - item >= 2 && Body[item] == 'q') {
-      Named = true;
-      const char how = jv::AsciiLower(Body[item + 1]);
-      return how == 'c' || how == 'r' ? how : how == '*' ? 0 : 'l';
-    }
-    at = end + 1;
-  }
-  return 0;
 }
 
 void SetStyleBit(TmvExtFont& Font, TmvFontStyle Bit, bool On) {
@@ -385,7 +365,7 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
       const char kind = Pos < Value.size() ? Value[Pos] : '\0';
       const std::string body = take(";|");
       bool named = false;
-      const char justified = ParagraphJustification(body, named);
+      const char justified = jv::DxfParagraphJustification(body, named);
       if (named) FormatState->Justified = justified;
       std::vector<double> values;
       for (size_t at = 1; at <= body.size();) {
