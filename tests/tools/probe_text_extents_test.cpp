@@ -292,6 +292,17 @@ const ParagraphRow kParagraphRows[] = {
      nullptr,
      MTexts(MText("0", "1", "60", "\\pxi0,l0,qr;Wrapped right words")),
      {{"Wrapped right", Stands::EndsAt, 60}, {"words", Stands::EndsAt, 60}}},
+    // a block placed at x 100 stretched (2, 1) of one MTEXT attached top
+    // right at its origin and one attached top centre: the lines end at,
+    // and are centred on, the point the block puts the origin on
+    {"in_a_stretched_block",
+     nullptr,
+     "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n"
+     "70\n0\n10\n0\n20\n0\n" +
+         MText("0", "3", "", "Right note") + MText("0", "2", "", "Centred note") +
+         "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nB\n10\n100\n20\n0\n41\n2\n42\n1\n"
+         "0\nENDSEC\n0\nEOF\n",
+     {{"Right note", Stands::EndsAt, 100}, {"Centred note", Stands::CentredOn, 100}}},
     // without a width the widest line is the box
     {"without_a_width",
      nullptr,

@@ -463,20 +463,28 @@ void TcdDXFMText::AdjustChildren() {
   double width = ReferenceWidth;
   for (size_t l = 0; l < line_starts_.size(); ++l) width = std::max(width, lineEnd(l).value_or(width));
   if (!(width > 0)) return;
+  const jv::DxfExportKind kind = Converter ? Converter->ExportKind : jv::DxfExportKind::Foreign;
   for (size_t l = 0; l < line_starts_.size(); ++l) {
     const size_t from = line_starts_[l];
     const size_t to = l + 1 < line_starts_.size() ? line_starts_[l + 1] : kids.size();
     const std::optional<double> end = lineEnd(l);
     if (!end) continue;
-    const double s = (width - *end) * share(from);
-    if (!(s > 0)) continue;
+    const double part = share(from);
+    const double s = (width - *end) * part;
     for (size_t i = from; i < to; ++i) {
       auto* c = As<TcdDXFText>(kids[i].get());
       if (!c) continue;
-      c->StartPoint.X += s;
-      c->NoteAnchor.X += s;
-      if (!IsBadRect(c->Box)) OffsetFRect(c->Box, s, 0, 0);
-      if (c->IsSHXBox) c->Matrix.M[3][0] += s;
+      if (s > 0) {
+        c->StartPoint.X += s;
+        if (!IsBadRect(c->Box)) OffsetFRect(c->Box, s, 0, 0);
+        if (c->IsSHXBox) c->Matrix.M[3][0] += s;
+      }
+      // An import's note is justified where a block puts it, as the line
+      // is in the box: a block stretched along the line keeps a line
+      // aligned right ending, and a centred one centred, on its point.
+      c->NoteBefore = part;
+      c->NoteAnchor = c->StartPoint;
+      c->NoteAnchor.X += part * NoteLengthOf(*c, kind);
     }
   }
 }
