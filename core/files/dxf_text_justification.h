@@ -38,6 +38,9 @@ struct DxfTextRun {
   // An aligned text's distance from its first point to its second, which
   // its note spans wherever it is placed; 0 for others.
   double span = 0;
+  // Its direction (radians): an aligned or fitted text's runs from its
+  // first point to its second, whatever its rotation says.
+  double rotation = 0;
 };
 
 // The run of a text of `height` and `widthFactor` turned by `rotation`
@@ -45,7 +48,7 @@ struct DxfTextRun {
 // long at that height and width factor. `first` is group 10; `second`
 // group 11 where the file gives it, else nullptr (the text then stands on
 // its first point, as a left one). An aligned text runs from its first
-// point to its second, scaled whole. A fitted one keeps its height and
+// point towards its second, scaled whole to reach it. A fitted one keeps its height and
 // width factor, whatever its characters: a note cannot be stretched, so it
 // runs from its first point at its own size. A text written `backwards`
 // covers its length on the other side of its point: a left one ends there,
@@ -54,13 +57,15 @@ inline DxfTextRun JustifiedDxfText(int across, int upDown, const double first[2]
                                    double rotation, double height, double widthFactor, double length,
                                    bool backwards = false) {
   DxfTextRun run{first[0], first[1], height, widthFactor};
+  run.rotation = rotation;
   const bool stretched = across == kDxfAligned || across == kDxfFit;
   if (!second) {
     run.before = backwards ? 1 : 0;
     return run;
   }
+  const double span = std::hypot(second[0] - first[0], second[1] - first[1]);
+  if (stretched && span > 0 && std::isfinite(span)) run.rotation = std::atan2(second[1] - first[1], second[0] - first[0]);
   if (across == kDxfAligned) {
-    const double span = std::hypot(second[0] - first[0], second[1] - first[1]);
     if (length > 0 && std::isfinite(span / length)) {
       run.height *= span / length;
       run.span = span;
@@ -80,7 +85,7 @@ inline DxfTextRun JustifiedDxfText(int across, int upDown, const double first[2]
   if (backwards && !stretched) before = 1 - before;
   run.before = before;
   const double* base = stretched || (across == kDxfLeft && upDown == kDxfBaseline) ? first : second;
-  const double c = std::cos(rotation), s = std::sin(rotation);
+  const double c = std::cos(run.rotation), s = std::sin(run.rotation);
   run.x = base[0] - up * s;
   run.y = base[1] + up * c;
   return run;

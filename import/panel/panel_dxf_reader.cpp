@@ -1037,7 +1037,7 @@ class PanelDxfReader {
   template <class PlaceLine>
   void EachTextLine(PlaceLine&& place) {
     const double first[2] = {x_[0], y_[0]}, second[2] = {x_[1], y_[1]}, z = z_[0];
-    const double height = height_, widthFactor = widthFactor_;
+    const double height = height_, widthFactor = widthFactor_, rotation = rotation_;
     const std::vector<TextLine> lines = TextLines();
     const bool multiLine = !multiLine_.empty();
     std::vector<double> lengths;
@@ -1049,11 +1049,12 @@ class PanelDxfReader {
     }
     for (size_t k = 0; k < lines.size(); ++k) {
       height_ = height, widthFactor_ = widthFactor;
-      const auto [dx, dy] = LineStep(k);
       // A multi-line text is as a multi-line text is drawn: never backwards.
-      jv::DxfTextRun run = jv::JustifiedDxfText(across_, upDown_, first, secondGiven_ ? second : nullptr, rotation_,
+      jv::DxfTextRun run = jv::JustifiedDxfText(across_, upDown_, first, secondGiven_ ? second : nullptr, rotation,
                                                 height, widthFactor, multiLine ? width : lengths[k],
                                                 backwards_ && !multiLine);
+      rotation_ = run.rotation;
+      const auto [dx, dy] = LineStep(k);
       if (multiLine && lengths[k] > 0) {
         // The box's part before the point, less the room the line leaves
         // before it in the box.
@@ -1066,7 +1067,7 @@ class PanelDxfReader {
       CornersOutOfPlane(1);
       place(lines[k].text);
     }
-    height_ = height, widthFactor_ = widthFactor;
+    height_ = height, widthFactor_ = widthFactor, rotation_ = rotation;
   }
 
   // The boundary points of a hatch: the 10/20 pairs after the first (the

@@ -98,7 +98,10 @@ std::string Texts() {
       Record("TEXT", {{10, "0"}, {20, "-40"}, {40, "3.5"}, {1, "\\U+6574\\U+5217"}, {72, "3"}, {11, "40"},
                       {21, "-40"}}) +
       Record("TEXT", {{10, "0"}, {20, "-60"}, {40, "3.5"}, {1, "\\U+9069\\U+5408"}, {72, "5"}, {11, "40"},
-                      {21, "-60"}}));
+                      {21, "-60"}}) +
+      // aligned along its points, which its rotation (none given) does not
+      // follow
+      Record("TEXT", {{10, "0"}, {20, "-100"}, {40, "3.5"}, {1, "Slanted"}, {72, "3"}, {11, "30"}, {21, "-60"}}));
 }
 
 // A block's attribute aligned right, and a block's text centred, placed
@@ -141,7 +144,8 @@ const JustifiedRow kEveryRoad[] = {
       {"整列", 0, Just::Spans, 0, -40, 40, -40},
       // fitted: the note keeps its height, full-width or not, and runs
       // from its first point
-      {"適合", 0, Just::Left, 0, -60}}},
+      {"適合", 0, Just::Left, 0, -60},
+      {"Slanted", 0, Just::Spans, 0, -100, 30, -60}}},
     {"blocks",
      nullptr,
      Blocks(),

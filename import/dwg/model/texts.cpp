@@ -188,12 +188,16 @@ void TcdDXFText::Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void*
 void TcdDXFText::PlaceNote(double GlyphSign) {
   const jv::DxfExportKind kind = Converter->ExportKind;
   const double first[2] = {Point.X, Point.Y}, second[2] = {Point2.X, Point2.Y};
-  const double r = Radian(Rotation);
+  double r = Radian(Rotation);
   const jv::DxfTextRun run = jv::JustifiedDxfText(HAlign, VAlign, first, HasSecond() ? second : nullptr, r, Height,
                                                   WidthFactor, NoteLengthOf(*this, kind), GetBackward());
   Height = run.height;
   NoteBefore = run.before;
   NoteSpan = run.span;
+  if (run.rotation != r) {
+    Rotation = static_cast<float>(Degree(run.rotation));
+    r = run.rotation;
+  }
   // The glyph run starts where the note does or, mirrored, where it ends.
   const double along = (GlyphSign < 0 ? 1 - run.before : -run.before) * NoteLengthOf(*this, kind);
   TFPoint anchor{run.x, run.y, Point.Z};
