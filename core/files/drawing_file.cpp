@@ -112,7 +112,9 @@ bool StoreElement(Drawing& d, const ElementRecord& rec, HeadFormat f, const Mode
 
 }  // namespace
 
-std::vector<uint8_t> DrawingFileBytes(const Drawing& d, HeadFormat f, std::size_t* raisedNotes) {
+std::vector<uint8_t> DrawingFileBytes(const Drawing& d, HeadFormat f, std::size_t* raisedNotes,
+                                      std::size_t* cutTexts) {
+  std::size_t cut = 0;
   ByteWriter w;
   w.bytes(MagicOf(f), kMagicCompared);
   w.u8(0);
@@ -142,7 +144,7 @@ std::vector<uint8_t> DrawingFileBytes(const Drawing& d, HeadFormat f, std::size_
   for (const tgDrawBase& e : d.Elements) {
     if (e.Deleted || !IsElementType(e.Type)) continue;
     if (e.Type != kNote) {
-      WriteElementRecord(w, f, RecordOfElement(d, e));
+      cut += WriteElementRecord(w, f, RecordOfElement(d, e));
       continue;
     }
     // The size as the file will give it back.
@@ -150,8 +152,9 @@ std::vector<uint8_t> DrawingFileBytes(const Drawing& d, HeadFormat f, std::size_
     const FileNoteSize kept = NoteSizeInFile(e.R(3));
     note.SetR(3, kept.size);
     if (kept.raised && raisedNotes) ++*raisedNotes;
-    WriteElementRecord(w, f, RecordOfElement(d, note));
+    cut += WriteElementRecord(w, f, RecordOfElement(d, note));
   }
+  if (cutTexts) *cutTexts = cut;
   return std::move(w.out());
 }
 
@@ -288,8 +291,8 @@ namespace {
 
 FileResult Save(Drawing& d, const std::filesystem::path& path, HeadFormat f, std::optional<mode_t> copyMode = {}) {
   FileResult res;
-  std::size_t raisedNotes = 0;
-  const std::vector<uint8_t> bytes = DrawingFileBytes(d, f, &raisedNotes);
+  std::size_t raisedNotes = 0, cutTexts = 0;
+  const std::vector<uint8_t> bytes = DrawingFileBytes(d, f, &raisedNotes, &cutTexts);
   if (const SaveResult written =
           copyMode ? WriteCopyAtomically(path, bytes, *copyMode) : WriteFileAtomically(path, bytes);
       !written) {
@@ -299,6 +302,7 @@ FileResult Save(Drawing& d, const std::filesystem::path& path, HeadFormat f, std
   d.Modified = false;
   if (!d.DamagedSource.empty() && SameFile(path, d.DamagedSource)) d.DamagedSource.clear();
   res.raisedNoteSizes = raisedNotes;
+  res.cutTexts = cutTexts;
   res.ok = true;
   return res;
 }

@@ -43,8 +43,10 @@ FileResult LoadSiblingFile(Drawing& d, const std::filesystem::path& path, const 
 
 // The same on bytes in memory. `fileName` names the new drawing. Note
 // sizes are written as the reader gives them back (note_size.h); the notes
-// below the smallest size the file keeps are counted in `raisedNotes`.
-std::vector<uint8_t> DrawingFileBytes(const Drawing& d, HeadFormat f, std::size_t* raisedNotes = nullptr);
+// below the smallest size the file keeps are counted in `raisedNotes`, the
+// texts longer than it keeps, which are cut, in `cutTexts`.
+std::vector<uint8_t> DrawingFileBytes(const Drawing& d, HeadFormat f, std::size_t* raisedNotes = nullptr,
+                                      std::size_t* cutTexts = nullptr);
 FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const std::string& fileName,
                             const ModelSettings& s, Drawing& d);
 

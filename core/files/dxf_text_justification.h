@@ -1,16 +1,22 @@
 // Where a justified DXF text stands. A TEXT or ATTRIB names how it is
 // justified (group 72 across; 73 up and down, 74 for an attribute) and the
-// point it is justified on (group 11). Its run starts back from that point
-// by the part of its length the justification puts before it, and below or
-// above it by the part of its height. The length is the note's as the
-// drawing window draws it (NoteLengthOfDxfText), never another font's, so
-// that a text aligned right ends at its point and a centred one is centred
-// on it as drawn. The CAD engine's reader places its texts by the same
-// rules and the same length; this is the DXF-read item's form of them.
-// Standard library only.
+// point it is justified on (group 11). Its run stands before that point by
+// the part of its length the justification puts there, and below or above
+// it by the part of its height. The length is the note's as the drawing
+// window draws it, never another font's, so that a text aligned right ends
+// at its point and a centred one is centred on it as drawn. Both the CAD
+// engine's reader and the DXF-read item place their texts here: the run in
+// the text's own plane first, then its note where a block or a plane puts
+// that point, measured there.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
+
+#include "core/files/dxf_export_marks.h"
+#include "core/model/note_text_metrics.h"
+#include "geometry/base/block_placement.h"
 
 namespace jv {
 
@@ -18,12 +24,23 @@ namespace jv {
 enum DxfTextAcross : int { kDxfLeft = 0, kDxfCentre = 1, kDxfRight = 2, kDxfAligned = 3, kDxfMiddle = 4, kDxfFit = 5 };
 // Group 73 of a TEXT, 74 of an ATTRIB.
 enum DxfTextUpDown : int { kDxfBaseline = 0, kDxfBottom = 1, kDxfVerticalMiddle = 2, kDxfTop = 3 };
+// The bit of group 71 that writes a text backwards (mirrored along its line).
+inline constexpr int kDxfBackwards = 2;
 
-// A text's run in its own plane: where it starts, its height and width
-// factor.
+// A text's run in its own plane.
 struct DxfTextRun {
+  // The point its note is set out from, its height and width factor.
   double x = 0, y = 0;
   double height = 0, widthFactor = 1;
+  // The part of the note's length that lies before (x, y) along the text's
+  // direction: 0 for a run that starts there, 1/2 centred, 1 ending there.
+  double before = 0;
+  // An aligned text's distance from its first point to its second, which
+  // its note spans wherever it is placed; 0 for others.
+  double span = 0;
+  // Its direction (radians): an aligned or fitted text's runs from its
+  // first point to its second, whatever its rotation says.
+  double rotation = 0;
 };
 
 // The run of a text of `height` and `widthFactor` turned by `rotation`
@@ -31,23 +48,32 @@ struct DxfTextRun {
 // long at that height and width factor. `first` is group 10; `second`
 // group 11 where the file gives it, else nullptr (the text then stands on
 // its first point, as a left one). An aligned text runs from its first
-// point to its second, scaled whole; a fitted one keeps its height and is
-// stretched, as far as its note follows its width factor.
+// point towards its second, scaled whole to reach it. A fitted one keeps its height and
+// width factor, whatever its characters: a note cannot be stretched, so it
+// runs from its first point at its own size. A text written `backwards`
+// covers its length on the other side of its point: a left one ends there,
+// one aligned right starts there.
 inline DxfTextRun JustifiedDxfText(int across, int upDown, const double first[2], const double second[2],
-                                   double rotation, double height, double widthFactor, double length) {
+                                   double rotation, double height, double widthFactor, double length,
+                                   bool backwards = false) {
   DxfTextRun run{first[0], first[1], height, widthFactor};
-  if (!second) return run;
-  const double span = std::hypot(second[0] - first[0], second[1] - first[1]);
+  run.rotation = rotation;
   const bool stretched = across == kDxfAligned || across == kDxfFit;
-  if (stretched && length > 0 && std::isfinite(span / length)) {
-    if (across == kDxfAligned)
-      run.height *= span / length;
-    else
-      run.widthFactor *= span / length;
+  if (!second) {
+    run.before = backwards ? 1 : 0;
+    return run;
   }
-  double along = 0, up = 0;
-  if (across == kDxfCentre || across == kDxfMiddle) along = -length / 2;
-  if (across == kDxfRight) along = -length;
+  const double span = std::hypot(second[0] - first[0], second[1] - first[1]);
+  if (stretched && span > 0 && std::isfinite(span)) run.rotation = std::atan2(second[1] - first[1], second[0] - first[0]);
+  if (across == kDxfAligned) {
+    if (length > 0 && std::isfinite(span / length)) {
+      run.height *= span / length;
+      run.span = span;
+    }
+  }
+  double before = 0, up = 0;
+  if (across == kDxfCentre || across == kDxfMiddle) before = 0.5;
+  if (across == kDxfRight) before = 1;
   switch (upDown) {
     case kDxfBottom: up = run.height / 3; break;
     case kDxfVerticalMiddle: up = -run.height / 2; break;
@@ -55,12 +81,77 @@ inline DxfTextRun JustifiedDxfText(int across, int upDown, const double first[2]
     default: break;
   }
   if (across == kDxfMiddle) up = -run.height / 2;
-  if (across == kDxfLeft && upDown == kDxfBaseline) return run;
-  const double* base = stretched ? first : second;
-  const double c = std::cos(rotation), s = std::sin(rotation);
-  run.x = base[0] + along * c - up * s;
-  run.y = base[1] + along * s + up * c;
+  // A stretched text spans its two points whichever way its letters face.
+  if (backwards && !stretched) before = 1 - before;
+  run.before = before;
+  const double* base = stretched || (across == kDxfLeft && upDown == kDxfBaseline) ? first : second;
+  const double c = std::cos(run.rotation), s = std::sin(run.rotation);
+  run.x = base[0] - up * s;
+  run.y = base[1] + up * c;
   return run;
+}
+
+// A text of its plane's own direction and up, `rotation` (radians) from
+// the plane's X: as a map that turns, scales and mirrors nothing places it.
+inline PlacedText UnmovedText(double rotation) {
+  PlacedText t;
+  t.angle = rotation;
+  t.along = {std::cos(rotation), std::sin(rotation)};
+  return t;
+}
+
+// The note (its insertion point, angle `placed.angle`, size) of `run`
+// where `placed` takes its plane, its point at `at` in the world, by
+// `rule`; `lengthPerSize` is the note's length for a size of 1
+// (NoteTextLength of its text). The note is measured where it stands: it
+// covers, along the placed line, what the run covers in its plane, from
+// `before` of its length behind its point (a mirror turns that round and
+// the note runs back from the far end, its letters upright), and an
+// aligned one spans the placed distance between its points, however a
+// block stretches it along its line.
+inline TextPlace NoteOfDxfRun(const DxfTextRun& run, DxfTextRule rule, PlanePoint at, const PlacedText& placed,
+                              double lengthPerSize) {
+  double height = run.height * placed.heightScale;
+  const double widthFactor = WidthFactorThrough(placed, run.widthFactor);
+  if (run.span > 0) {
+    // Every rule's size grows with the height alone.
+    const double length = NoteOfDxfText(rule, 0, 0, 0, height, widthFactor).Height * lengthPerSize;
+    const double scale = run.span * placed.alongLength / length;
+    if (length > 0 && std::isfinite(scale)) height *= scale;
+  }
+  const TextPlace note = NoteOfDxfText(rule, at.x, at.y, placed.angle, height, widthFactor);
+  const double length = note.Height * lengthPerSize;
+  const double back = run.before * length / placed.alongLength;
+  const PlanePoint start = NoteStart(placed, {note.X - back * placed.along.x, note.Y - back * placed.along.y}, length);
+  return {start.x, start.y, note.Height};
+}
+
+// The justification a multi-line text's paragraph code names ("\\p" up to
+// its ";", `body` the part between): an item "q" and a letter, the items
+// parted by commas and the first after an "x" that opens the extended form.
+// 'l', 'c' or 'r'; 0 for the text's own ("q*"); `named` false where no
+// item names one. Justified and distributed lines spread over the width
+// from its left, which a line of notes cannot: they stand at its left.
+inline char DxfParagraphJustification(std::string_view body, bool& named) {
+  named = false;
+  for (std::size_t at = 0; at < body.size();) {
+    const std::size_t end = std::min(body.find(',', at), body.size());
+    std::size_t item = at;
+    if (at == 0 && body[0] == 'x') ++item;
+    if (end > item + 1 && body[item] == 'q') {
+      named = true;
+      const char how = body[item + 1];
+      return how == 'c' || how == 'C' ? 'c' : how == 'r' || how == 'R' ? 'r' : how == '*' ? 0 : 'l';
+    }
+    at = end + 1;
+  }
+  return 0;
+}
+
+// The part of the room a line leaves in its text's box that goes before
+// it: by its paragraph's justification, else `own`, the text's.
+inline double DxfParagraphShare(char justified, double own) {
+  return justified == 'c' ? 0.5 : justified == 'r' ? 1.0 : justified == 'l' ? 0.0 : own;
 }
 
 }  // namespace jv

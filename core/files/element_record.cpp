@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "core/model/element_store.h"
+#include "core/model/stored_texts.h"
 #include "geometry/base/file_angles.h"
 #include "platform/text/cp932.h"
 
@@ -103,12 +104,15 @@ RecordStatus ReadElementRecord(ByteReader& r, HeadFormat f, ElementRecord& out) 
   return ReadElementBody(r, DecodeHead(head, f), out);
 }
 
-void WriteElementRecord(ByteWriter& w, HeadFormat f, const ElementRecord& rec) {
+int WriteElementRecord(ByteWriter& w, HeadFormat f, const ElementRecord& rec) {
   // A head holds 16-bit lengths and a reader stops a text at its first zero
-  // byte; texts made by this program are far shorter and hold no zeros.
+  // byte; texts made by this program hold no zeros.
+  static_assert(kStoredTextBytes == std::numeric_limits<int16_t>::max());
   std::array<std::string, 3> texts;
+  int cut = 0;
   for (int i = 0; i < 3; ++i) {
-    const std::string_view t = Cp932FitBytes(rec.texts[i], std::numeric_limits<int16_t>::max());
+    const std::string_view t = StoredText(rec.texts[i]);
+    if (t.size() != rec.texts[i].size()) ++cut;
     texts[i] = FixedText({reinterpret_cast<const uint8_t*>(t.data()), t.size()});
   }
   RecordHead h = rec.head;
@@ -119,7 +123,7 @@ void WriteElementRecord(ByteWriter& w, HeadFormat f, const ElementRecord& rec) {
   for (const auto& t : texts)
     if (!t.empty()) w.text0(t);
   const int n = PayloadBytes(h.type);
-  if (n < 0) return;
+  if (n < 0) return cut;
   std::array<uint8_t, kGeometryBytes> g = rec.geometry;
   if (h.type == kCurve) {
     const int32_t count = static_cast<int32_t>(rec.points.size());
@@ -139,6 +143,7 @@ void WriteElementRecord(ByteWriter& w, HeadFormat f, const ElementRecord& rec) {
     w.f64(s.x2);
     w.f64(s.y2);
   }
+  return cut;
 }
 
 ElementRecord RecordOfElement(const Drawing& d, const tgDrawBase& e) {

@@ -42,7 +42,9 @@ enum class RecordStatus {
 RecordStatus ReadElementBody(ByteReader& r, const RecordHead& head, ElementRecord& out);
 // Reads a whole record, head included.
 RecordStatus ReadElementRecord(ByteReader& r, HeadFormat f, ElementRecord& out);
-void WriteElementRecord(ByteWriter& w, HeadFormat f, const ElementRecord& rec);
+// Writes a record; gives the number of its texts longer than a file keeps,
+// which it cut (kStoredTextBytes).
+int WriteElementRecord(ByteWriter& w, HeadFormat f, const ElementRecord& rec);
 
 // The record of one element of a drawing: its texts from the string store,
 // a curve's points from its block, a hatching's segments from its list.

@@ -22,6 +22,9 @@ struct FileResult {
   // Notes smaller than a drawing file keeps, given its smallest size: the
   // window says so with the file's name.
   std::size_t raisedNoteSizes = 0;
+  // Texts a save cut to what a drawing file keeps (kStoredTextBytes): the
+  // window says so with the file's name.
+  std::size_t cutTexts = 0;
 };
 
 }  // namespace jv

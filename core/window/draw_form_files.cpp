@@ -79,6 +79,7 @@ bool Reported(const jv::FileResult& r) {
 // counted by the save and by the read.
 constexpr int kNotesSavedRaised = 0x0341;
 constexpr int kNotesReadRaised = 0x0342;
+constexpr int kTextsSavedCut = 0x0343;
 
 // The file's name, a line break and the text, in the reading message's box.
 void SayOfFile(const std::string& fileName, const std::string& text) {
@@ -90,7 +91,8 @@ void SayOfFile(const std::string& fileName, const std::string& text) {
 // A drawing read short says so once, naming the file, whatever the damage.
 void SayDamaged(const std::string& fileName, int textId) { SayOfFile(fileName, jv::ProgramTexts().TextById(textId)); }
 
-void SayRaisedNotes(const std::string& fileName, int textId, std::size_t count) {
+// A count the save or read changed, said with the file's name.
+void SayCounted(const std::string& fileName, int textId, std::size_t count) {
   if (count > 0) SayOfFile(fileName, jv::ProgramTexts().TextById(textId) + std::to_string(count));
 }
 
@@ -105,7 +107,8 @@ void SayMissingNamedFiles(const jv::Drawing& d, const DisplaySettings& s, int pa
 
 bool Saved(const jv::FileResult& r, const std::string& fileName) {
   if (!Reported(r)) return false;
-  SayRaisedNotes(fileName, kNotesSavedRaised, r.raisedNoteSizes);
+  SayCounted(fileName, kNotesSavedRaised, r.raisedNoteSizes);
+  SayCounted(fileName, kTextsSavedCut, r.cutTexts);
   return true;
 }
 
@@ -138,7 +141,7 @@ bool TDrawForm::LoadNativeOrSibling(const std::string& fileName, bool sibling) {
   drawing = std::move(read);
   if (damaged) SayDamaged(fileName, jv::read_text::kDamagedPart);
   jv::ShowLeftOutKinds(leftOut);
-  SayRaisedNotes(fileName, kNotesReadRaised, r.raisedNoteSizes);
+  SayCounted(fileName, kNotesReadRaised, r.raisedNoteSizes);
   SayMissingNamedFiles(drawing, displaySettings);
   ShowFileName();
   RefreshLayerTabs();

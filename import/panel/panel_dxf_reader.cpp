@@ -52,9 +52,10 @@ struct BlockRecord {
   int colour = 0;
   std::string block;
   std::string text;
-  // A text's: its point, rotation (radians), height, width factor and the
-  // normal of the plane it is drawn in.
-  double g[8] = {};
+  // A text's: its point, rotation (radians), height, width factor, the
+  // normal of the plane it is drawn in, and the part of its note's length
+  // before its point and the span an aligned one reaches across.
+  double g[10] = {};
   bool last = false;    // last point of a hatch or spline
   bool closed = false;  // spline points: the spline is closed
   bool bulge = false;   // an arc of a polyline: flattened, it is the line between its ends
@@ -573,19 +574,25 @@ class PanelDxfReader {
     if (kind_ == jv::DxfExportKind::OwnBeforeComment && jv::OldDxfExportColourIndex(aci) >= 0) return aci;
     return PanelColorOfAci(aci);
   }
+  // The run of the text line just placed by EachTextLine, its point aside.
+  jv::DxfTextRun LineRun() const {
+    jv::DxfTextRun run;
+    run.height = height_, run.widthFactor = widthFactor_, run.before = before_, run.span = span_;
+    return run;
+  }
   // A text whose point `at` lies in the world already: its rotation
-  // (radians), height and width factor are those of its own plane (of
-  // `normal`), taken to the world through that plane and then `map` (an
-  // insert's, or none) as File > Open takes them: the height follows the
-  // up, a mirrored text runs back from the far end with its letters
-  // upright. `straight` where neither turns anything. False where the
-  // plane or the map flattens the text.
+  // (radians) and run are those of its own plane (of `normal`), taken to
+  // the world through that plane and then `map` (an insert's, or none) as
+  // File > Open takes them, and justified there (NoteOfDxfRun).
+  // `straight` where neither turns anything. False where the plane or the
+  // map flattens the text.
   bool AddPlacedText(jv::PlanePoint at, const jv::SpaceMap& map, bool straight, const double normal[3],
-                     double rotation, double height, double widthFactor, const std::string& text, int colour,
+                     double rotation, const jv::DxfTextRun& run, const std::string& text, int colour,
                      const std::string& layer) {
-    const jv::DxfTextRule rule = jv::DxfTextRuleOf(kind_, widthFactor, text);
+    const jv::DxfTextRule rule = jv::DxfTextRuleOf(kind_, run.widthFactor, text);
+    const double length = jv::NoteTextLength(text);
     if (straight) {
-      const jv::TextPlace note = jv::NoteOfDxfText(rule, at.x, at.y, rotation, height, widthFactor);
+      const jv::TextPlace note = jv::NoteOfDxfRun(run, rule, at, jv::UnmovedText(rotation), length);
       panel_.AddText(note.X, note.Y, rotation, note.Height, colour, text, layer);
       return true;
     }
@@ -598,10 +605,8 @@ class PanelDxfReader {
     };
     const jv::PlacedText placed = jv::TextThrough(world(cr, sr), world(-sr, cr));
     if (!placed.drawn) return false;
-    const jv::TextPlace note = jv::NoteOfDxfText(rule, at.x, at.y, placed.angle, height * placed.heightScale,
-                                                 jv::WidthFactorThrough(placed, widthFactor));
-    const jv::PlanePoint from = jv::NoteStart(placed, {note.X, note.Y}, note.Height * jv::NoteTextLength(text));
-    panel_.AddText(from.x, from.y, placed.angle, note.Height, colour, text, layer);
+    const jv::TextPlace note = jv::NoteOfDxfRun(run, rule, at, placed, length);
+    panel_.AddText(note.X, note.Y, placed.angle, note.Height, colour, text, layer);
     return true;
   }
 
@@ -803,8 +808,8 @@ class PanelDxfReader {
         Resolve();
         EachTextLine([&](const std::string& line) {
           // Drawn in its plane: its direction and up leave it as its point does.
-          if (!AddPlacedText({x_[0], y_[0]}, {}, plane_.Flat(), plane_.normal, rotation_, height_, widthFactor_, line,
-                             colour_, layer_))
+          if (!AddPlacedText({x_[0], y_[0]}, {}, plane_.Flat(), plane_.normal, rotation_, LineRun(), line, colour_,
+                             layer_))
             ++panel_.Refused["TEXT"];
         });
       }
@@ -931,6 +936,7 @@ class PanelDxfReader {
     rotation_ = 0;
     widthFactor_ = 1;
     across_ = upDown_ = 0;
+    backwards_ = false;
     upDownGroup_ = kind == "ATTRIB" ? 74 : 73;  // an attribute's 73 is its field length
     secondGiven_ = false;
     attribFlags_ = 0;
@@ -967,6 +973,10 @@ class PanelDxfReader {
       across_ = NextInt();
       return true;
     }
+    if (code == 71) {
+      backwards_ = (NextInt() & jv::kDxfBackwards) != 0;
+      return true;
+    }
     if (code == upDownGroup_) {
       upDown_ = NextInt();
       return true;
@@ -976,23 +986,41 @@ class PanelDxfReader {
            Real(code, 41, widthFactor_) || Normal(code);
   }
 
+  // A line of the text just read, and the justification its paragraph's
+  // code names (DxfParagraphJustification), 0 for the text's own.
+  struct TextLine {
+    std::string text;
+    char justified = 0;
+  };
   // The lines of the text just read: the multi-line value broken at its
-  // paragraphs ("\\P"), else the one value.
-  std::vector<std::string> TextLines() const {
-    if (multiLine_.empty()) return {text_};
-    std::vector<std::string> lines(1);
-    for (size_t i = 0; i < multiLine_.size(); ++i) {
-      const char c = multiLine_[i];
-      if (c == '\\' && i + 1 < multiLine_.size() && (multiLine_[i + 1] == 'P' || multiLine_[i + 1] == 'p')) {
-        lines.emplace_back();
+  // paragraphs ("\\P"), else the one value. A paragraph's code ("\\p" up
+  // to its ";") is no text; its justification holds on in the paragraphs
+  // after it, as in every multi-line text.
+  std::vector<TextLine> TextLines() const {
+    if (multiLine_.empty()) return {{text_}};
+    std::vector<TextLine> lines(1);
+    const std::string_view value = multiLine_;
+    for (size_t i = 0; i < value.size(); ++i) {
+      const char c = value[i];
+      const char next = i + 1 < value.size() ? value[i + 1] : '\0';
+      if (c == '\\' && next == 'P') {
+        lines.push_back({"", lines.back().justified});
         ++i;
-      } else if (jv::IsCp932LeadByte(static_cast<unsigned char>(c)) && i + 1 < multiLine_.size()) {
-        lines.back().append(multiLine_, i++, 2);
+      } else if (c == '\\' && next == 'p') {
+        const size_t end = std::min(value.find(';', i + 2), value.size());
+        bool named = false;
+        const char justified = jv::DxfParagraphJustification(value.substr(i + 2, end - i - 2), named);
+        if (named) lines.back().justified = justified;
+        i = end;
+      } else if (c == '\\' && next == '\\') {
+        lines.back().text.append(value.substr(i++, 2));  // a backslash itself, never a code's
+      } else if (jv::IsCp932LeadByte(static_cast<unsigned char>(c)) && next != '\0') {
+        lines.back().text.append(value.substr(i++, 2));
       } else {
-        lines.back() += c;
+        lines.back().text += c;
       }
     }
-    for (std::string& line : lines) line = ConvertTextCodes(std::move(line));
+    for (TextLine& line : lines) line.text = ConvertTextCodes(std::move(line.text));
     return lines;
   }
   // Line k of a text below the first, in the text's plane, as a multi-line
@@ -1002,27 +1030,44 @@ class PanelDxfReader {
     return {down * std::sin(rotation_), -down * std::cos(rotation_)};
   }
   // Each line of the text just read, placed with the point groups moved to
-  // its own place: each line justified on its own by its length as drawn.
+  // its own place, by its length as drawn. The lines of a multi-line value
+  // stand in a box as wide as the longest, justified on the point as the
+  // text is, each line in the box as its paragraph is (as File > Open sets
+  // them); a value of one line is justified on its own.
   template <class PlaceLine>
   void EachTextLine(PlaceLine&& place) {
     const double first[2] = {x_[0], y_[0]}, second[2] = {x_[1], y_[1]}, z = z_[0];
-    const double height = height_, widthFactor = widthFactor_;
-    const std::vector<std::string> lines = TextLines();
-    const bool justified = secondGiven_ && (across_ != jv::kDxfLeft || upDown_ != jv::kDxfBaseline);
+    const double height = height_, widthFactor = widthFactor_, rotation = rotation_;
+    const std::vector<TextLine> lines = TextLines();
+    const bool multiLine = !multiLine_.empty();
+    std::vector<double> lengths;
+    double width = 0;
+    for (const TextLine& line : lines) {
+      lengths.push_back(jv::NoteLengthOfDxfText(jv::DxfTextRuleOf(kind_, widthFactor, line.text), height,
+                                                widthFactor, line.text));
+      width = std::max(width, lengths.back());
+    }
     for (size_t k = 0; k < lines.size(); ++k) {
       height_ = height, widthFactor_ = widthFactor;
+      // A multi-line text is as a multi-line text is drawn: never backwards.
+      jv::DxfTextRun run = jv::JustifiedDxfText(across_, upDown_, first, secondGiven_ ? second : nullptr, rotation,
+                                                height, widthFactor, multiLine ? width : lengths[k],
+                                                backwards_ && !multiLine);
+      rotation_ = run.rotation;
       const auto [dx, dy] = LineStep(k);
-      const double length = justified ? jv::NoteLengthOfDxfText(jv::DxfTextRuleOf(kind_, widthFactor, lines[k]),
-                                                                height, widthFactor, lines[k])
-                                      : 0;
-      const jv::DxfTextRun run = jv::JustifiedDxfText(across_, upDown_, first, secondGiven_ ? second : nullptr,
-                                                      rotation_, height, widthFactor, length);
+      if (multiLine && lengths[k] > 0) {
+        // The box's part before the point, less the room the line leaves
+        // before it in the box.
+        const double share = jv::DxfParagraphShare(lines[k].justified, run.before);
+        run.before = (run.before * width - share * (width - lengths[k])) / lengths[k];
+      }
       x_[0] = run.x + dx, y_[0] = run.y + dy, z_[0] = z;
       height_ = run.height, widthFactor_ = run.widthFactor;
+      before_ = run.before, span_ = run.span;
       CornersOutOfPlane(1);
-      place(lines[k]);
+      place(lines[k].text);
     }
-    height_ = height, widthFactor_ = widthFactor;
+    height_ = height, widthFactor_ = widthFactor, rotation_ = rotation;
   }
 
   // The boundary points of a hatch: the 10/20 pairs after the first (the
@@ -1396,7 +1441,7 @@ class PanelDxfReader {
           // insert's map.
           const double* n = plane_.normal;
           Store(TEntitie::etText, 0, colour_,
-                {x_[0] - bx, y_[0] - by, rotation_, height_, widthFactor_, n[0], n[1], n[2]}, line);
+                {x_[0] - bx, y_[0] - by, rotation_, height_, widthFactor_, n[0], n[1], n[2], before_, span_}, line);
         });
       }
     } else if (name == "INSERT" || name == "DIMENSION") {
@@ -1549,8 +1594,9 @@ class PanelDxfReader {
         case TEntitie::etText: {
           const double normal[3] = {g[5], g[6], g[7]};
           const bool flat = normal[0] == 0 && normal[1] == 0 && normal[2] == 1;
-          if (!AddPlacedText(jv::MapPoint(map, g[0], g[1]), map, moved && flat, normal, g[2], g[3], g[4], r.text, c,
-                             layer))
+          jv::DxfTextRun run;
+          run.height = g[3], run.widthFactor = g[4], run.before = g[8], run.span = g[9];
+          if (!AddPlacedText(jv::MapPoint(map, g[0], g[1]), map, moved && flat, normal, g[2], run, r.text, c, layer))
             ++panel_.Refused["TEXT"];
           break;
         }
@@ -1696,6 +1742,10 @@ class PanelDxfReader {
   double radius_ = 0, start_ = 0, end_ = 0, ratio_ = 0;
   double rotation_ = 0, height_ = 0, widthFactor_ = 1;
   int across_ = 0, upDown_ = 0;  // the justification of the text being read
+  bool backwards_ = false;       // it is written backwards (group 71)
+  // The line being placed: the part of its note's length before its point
+  // and, aligned, the span its note reaches across (JustifiedDxfText).
+  double before_ = 0, span_ = 0;
   int upDownGroup_ = 73;         // the group that gives it up and down
   bool secondGiven_ = false;     // it names the point it is justified on
   int attribFlags_ = 0;  // group 70 of the ATTRIB being read

@@ -16,6 +16,7 @@
 #include "core/model/pages_layers.h"
 #include "core/model/paper_sheets.h"
 #include "core/model/store_growth.h"
+#include "core/model/stored_texts.h"
 #include "core/window/draw_form.h"
 #include "import/panel/cad_panel.h"
 #include "platform/ui/error_boxes.h"
@@ -69,8 +70,16 @@ ShiftedPanel Shifted(const TPanelStore& panel, jv::tgPage& page) {
 
 // One record as elements of the current layer; records without a drawing
 // counterpart and ones whose read fails give none.
+// The text as a drawing keeps it, `cut` set where it was longer; always
+// true, to stand in a record's read.
+bool Kept(std::string& text, bool& cut) {
+  if (jv::CutToStoredText(text)) cut = true;
+  return true;
+}
+
+// A text longer than a drawing keeps is cut, and `cut` set.
 void ImportRecord(jv::Drawing& d, const jv::ModelSettings& rules, const ShiftedPanel& src, int index,
-                  int kind, int style, int width, int ci) {
+                  int kind, int style, int width, int ci, bool& cut) {
   const TPanelStore& p = src.panel;
   const double dx = src.dx, dy = src.dy;
   const int lt = LineTypeOf(style);
@@ -103,22 +112,22 @@ void ImportRecord(jv::Drawing& d, const jv::ModelSettings& rules, const ShiftedP
       }
       break;
     case TEntitie::etDim:
-      if (p.ReadDim(index, x1, y1, x2, y2, x3, y3, angle, arrow1, arrow2, text))
+      if (p.ReadDim(index, x1, y1, x2, y2, x3, y3, angle, arrow1, arrow2, text) && Kept(text, cut))
         jv::AddLinearDimensionElement(d, ci, width, x1 - dx, y1 - dy, x2 - dx, y2 - dy, x3 - dx, y3 - dy, angle,
                                           0, arrow1, arrow2, 0, 0, 0, {text, "", ""});
       break;
     case TEntitie::etDimPie:
-      if (p.ReadDimPie(index, x1, y1, x2, y2, r, arrow1, arrow2, text))
+      if (p.ReadDimPie(index, x1, y1, x2, y2, r, arrow1, arrow2, text) && Kept(text, cut))
         jv::AddDiameterDimensionElement(d, ci, width, x1 - dx, y1 - dy, x2 - dx, y2 - dy, r, arrow1, arrow2, 0,
                                             {text, "", ""});
       break;
     case TEntitie::etDimR:
-      if (p.ReadDimR(index, x1, y1, x2, y2, r, offset, arrow, text))
+      if (p.ReadDimR(index, x1, y1, x2, y2, r, offset, arrow, text) && Kept(text, cut))
         jv::AddRadiusDimensionElement(d, ci, width, x1 - dx, y1 - dy, x2 - dx, y2 - dy, r, 0.0, arrow, 0, 0,
                                           {text, "", ""});
       break;
     case TEntitie::etText:
-      if (p.ReadText(index, x1, y1, angle, height, text))
+      if (p.ReadText(index, x1, y1, angle, height, text) && Kept(text, cut))
         jv::AddTextElement(d, rules, ci, x1 - dx, y1 - dy, angle, height, text, rules.FontBoxName, 0);
       break;
     default:  // hatches, splines and the other annotations have no counterpart
@@ -160,13 +169,13 @@ jv::PanelTransfer jv::TransferPanelRecords(Drawing& d, const ModelSettings& rule
     std::string layer;
     if (!panel.ReadHeader(i, kind, style, width, colour, layer)) continue;
     const int ci = ColourIndexOf(colour, rules);
-    if (layerMode && !SelectImportLayer(d, &layerIndex, layer, &t.shortenedNames)) {
+    if (layerMode && !SelectImportLayer(d, &layerIndex, layer, &t.shortened)) {
       ++t.refusedByLayer;
       continue;
     }
     // A record whose elements overflow (an axis of 1e308 doubled) gives none.
     const StoreMark before = MarkStores(d);
-    ImportRecord(d, rules, src, i, kind, style, width, ci);
+    ImportRecord(d, rules, src, i, kind, style, width, ci, t.shortened);
     if (!KeepFiniteSince(d, before) || (d.Elements.size() == before.elements && !DrawsNothingWhenRefused(kind)))
       ++t.leftOut[PanelKindName(static_cast<TEntitie>(kind))];
   }
@@ -197,7 +206,7 @@ std::optional<size_t> TDrawForm::ImportFromPanel(const TCADPanel& panel, const s
   if (damaged) *damaged = nonFinite > 0;
   for (const std::string& reference : panel.UnreadReferences) jv::ShowReferenceNotFollowed(reference);
   if (imported) {
-    jv::ShowShortened(fileName, transfer.shortenedNames);
+    jv::ShowShortened(fileName, transfer.shortened);
     jv::ShowUnreadCodePage(fileName, panel.UnreadCodePage);
     jv::ShowReplacedCharacters(fileName, panel.ReplacedCharacters);
     jv::ShowNumberedLayers(fileName, panel.NumberedLayers);

@@ -19,7 +19,7 @@ struct PanelTransfer {
   // drawing has no element for, or one it refused). A line too short and a
   // blank text draw nothing and are not counted, as on the engine's road.
   std::map<std::string, int> leftOut;
-  bool shortenedNames = false;  // layer names cut to what a drawing keeps
+  bool shortened = false;  // texts or layer names cut to what a drawing keeps
 };
 
 // Turns the panel's records into elements of the drawing's current page,

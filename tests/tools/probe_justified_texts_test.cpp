@@ -45,7 +45,7 @@ using probe_test::Shell;
 // 0.28, sat 0.008 off its middle); the dump gives six decimals.
 constexpr double kTolerance = 1e-4;
 
-enum class Just { Right, Centre, Spans };
+enum class Just { Left, Right, Centre, Spans };
 
 // A note and the point its text is justified on.
 struct Placed {
@@ -98,7 +98,10 @@ std::string Texts() {
       Record("TEXT", {{10, "0"}, {20, "-40"}, {40, "3.5"}, {1, "\\U+6574\\U+5217"}, {72, "3"}, {11, "40"},
                       {21, "-40"}}) +
       Record("TEXT", {{10, "0"}, {20, "-60"}, {40, "3.5"}, {1, "\\U+9069\\U+5408"}, {72, "5"}, {11, "40"},
-                      {21, "-60"}}));
+                      {21, "-60"}}) +
+      // aligned along its points, which its rotation (none given) does not
+      // follow
+      Record("TEXT", {{10, "0"}, {20, "-100"}, {40, "3.5"}, {1, "Slanted"}, {72, "3"}, {11, "30"}, {21, "-60"}}));
 }
 
 // A block's attribute aligned right, and a block's text centred, placed
@@ -139,8 +142,10 @@ const JustifiedRow kEveryRoad[] = {
       // aligned: scaled whole to span its points
       {"Aligned", 0, Just::Spans, 0, -20, 40, -20},
       {"整列", 0, Just::Spans, 0, -40, 40, -40},
-      // fitted: a full-width note follows its width factor
-      {"適合", 0, Just::Spans, 0, -60, 40, -60}}},
+      // fitted: the note keeps its height, full-width or not, and runs
+      // from its first point
+      {"適合", 0, Just::Left, 0, -60},
+      {"Slanted", 0, Just::Spans, 0, -100, 30, -60}}},
     {"blocks",
      nullptr,
      Blocks(),
@@ -230,6 +235,7 @@ void ExpectPlaced(const std::vector<Note>& notes, const Placed& p) {
   ASSERT_NE(note, nullptr) << "no such note";
   const double length = note->Length(), along = note->Along(p.x, p.y);
   switch (p.just) {
+    case Just::Left: EXPECT_NEAR(along, 0, kTolerance) << "it does not start at its point"; break;
     case Just::Right: EXPECT_NEAR(along, length, kTolerance) << "its end lies off its point"; break;
     case Just::Centre: EXPECT_NEAR(along, length / 2, kTolerance) << "its middle lies off its point"; break;
     case Just::Spans:

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/files/dxf_spaces.h"
+#include "core/files/dxf_text_justification.h"
 #include "core/model/element_constructors.h"
 #include "core/model/finite_elements.h"
 #include "core/model/note_text_metrics.h"
@@ -439,7 +440,7 @@ void ConvertShape(Walk& w, const WalkedClass& k, TcdDXFEntity* e, EntityPen enti
     // it), and a mirror makes the note run back from the far end with its
     // letters upright, covering what the mirrored text covers.
     const double r = t->Rotation * std::numbers::pi / 180;
-    const TFPoint& s0 = t->StartPoint;
+    const TFPoint& s0 = t->NoteAnchor;
     TFPoint ownAlong{std::cos(r), std::sin(r), 0}, ownUp{-std::sin(r), std::cos(r), 0};
     if (IsExtruded(t->Extrusion)) {
       DoExtrusion(ownAlong, t->Extrusion);
@@ -462,12 +463,15 @@ void ConvertShape(Walk& w, const WalkedClass& k, TcdDXFEntity* e, EntityPen enti
         ++w.leftOut[KindOf(owner)];
       return;
     }
-    const jv::TextPlace note =
-        jv::NoteOfDxfText(NoteRuleOf(*t, ExportKindOf(w), value), at.X, at.Y, placed.angle,
-                          t->Height * placed.heightScale, jv::WidthFactorThrough(placed, t->WidthFactor));
-    const jv::PlanePoint from =
-        jv::NoteStart(placed, {note.X, note.Y}, note.Height * jv::NoteTextLength(value));
-    jv::AddTextElement(d, w.target.rules, ci, from.x, from.y, placed.angle, note.Height, value, "", 0);
+    // Justified where it stands, by its note's length there.
+    jv::DxfTextRun run;
+    run.height = t->Height;
+    run.widthFactor = t->WidthFactor;
+    run.before = t->NoteBefore;
+    run.span = t->NoteSpan;
+    const jv::TextPlace note = jv::NoteOfDxfRun(run, NoteRuleOf(*t, ExportKindOf(w), value), {at.X, at.Y}, placed,
+                                                jv::NoteTextLength(value));
+    jv::AddTextElement(d, w.target.rules, ci, note.X, note.Y, placed.angle, note.Height, value, "", 0);
   } else if (k.shape == Shape::Hatch) {
     auto* h = static_cast<TcdCADHatch*>(e);
     // A pattern gives the lines the engine draws for it (their dashes

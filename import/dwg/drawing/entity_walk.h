@@ -19,6 +19,7 @@
 #include "core/files/imported_layer_names.h"
 #include "core/model/drawing.h"
 #include "core/model/model_settings.h"
+#include "core/model/stored_texts.h"
 #include "import/dwg/model/cad_colors.h"
 #include "import/dwg/model/layout_walk.h"
 
@@ -52,7 +53,7 @@ struct ImportTarget {
 };
 
 // What a drawing keeps of an element's text and of a layer's name, in bytes.
-inline constexpr size_t kMaxKeptTextBytes = 32767;
+inline constexpr size_t kMaxKeptTextBytes = jv::kStoredTextBytes;
 inline constexpr size_t kMaxKeptLayerNameBytes = 255;
 
 // What the walk asks of an entity's class, found once per class: the class

@@ -458,6 +458,9 @@ struct TcdParagraphState {
   double FirstIndent = 0;
   double LeftIndent = 0;
   double TabStop = 0;
+  // How the paragraph's lines stand in the text's width ("\\pxq" and a
+  // letter): 'l', 'c' or 'r'; 0 by the text's attachment.
+  char Justified = 0;
   // 0 none, 1 numerator with a denominator, 2 denominator, 3 stack without
   // separator, 4 upper part alone, 5 lower part alone.
   uint8_t StackState = 0;
@@ -494,6 +497,10 @@ class TcdDXFText : public TcdDXFCustomVertex {
   // Places StartPoint for a run W wide (unscaled by WidthFactor), B high;
   // Signs holds the X, Y and Z signs of the glyph matrix.
   void Expand(double W, double B, double H, const TFPoint& Signs);
+  // An import's text: places its note by the rule of every reader of DXF
+  // texts, and StartPoint where its glyph run (of sign `GlyphSign`, -1
+  // mirrored) covers the note.
+  void PlaceNote(double GlyphSign);
   bool GetBackward() const { return (Generation & 2) != 0; }
   bool GetUpsideDown() const;
   int GetGeneration() const { return 2 * GetBackward() + 4 * GetUpsideDown(); }
@@ -527,6 +534,12 @@ class TcdDXFText : public TcdDXFCustomVertex {
   float WidthFactor = 1;
   TFPoint Extrusion{0, 0, 1};
   TFPoint StartPoint;
+  // An import's note (PlaceNote): the point it is set out from, in the
+  // world's axes as StartPoint, the part of its length that lies before
+  // that point along the text, and an aligned text's span.
+  TFPoint NoteAnchor;
+  double NoteBefore = 0;
+  double NoteSpan = 0;
   std::string SHXFontName;
   std::string SHXText;
   TFMatrix4x3 Matrix = IdentityMat();

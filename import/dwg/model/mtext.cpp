@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/files/dxf_text_justification.h"
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/groups.h"
@@ -436,10 +437,19 @@ void TcdDXFMText::AssignEntity(TcdDXFEntity* Source) {
 }
 
 void TcdDXFMText::AdjustChildren() {
-  const bool half = Attachment == 2 || Attachment == 5 || Attachment == 8;
-  const bool full = Attachment == 3 || Attachment == 6 || Attachment == 9;
-  if (!half && !full) return;
   const auto& kids = own_block_->Entities;
+  // The part of the room a line leaves that goes before it: by its
+  // paragraph's justification, else by the attachment's column.
+  const auto share = [&](size_t from) {
+    const auto* first = As<TcdDXFText>(kids[from].get());
+    const char justified = first && first->FormatState ? first->FormatState->Justified : 0;
+    const bool half = Attachment == 2 || Attachment == 5 || Attachment == 8;
+    const bool full = Attachment == 3 || Attachment == 6 || Attachment == 9;
+    return jv::DxfParagraphShare(justified, half ? 0.5 : full ? 1.0 : 0.0);
+  };
+  bool any = false;
+  for (size_t l = 0; l < line_starts_.size(); ++l) any |= share(line_starts_[l]) > 0;
+  if (!any) return;
   // Where each line ends, from its column's left.
   const auto lineEnd = [&](size_t l) -> std::optional<double> {
     const size_t to = l + 1 < line_starts_.size() ? line_starts_[l + 1] : kids.size();
@@ -453,20 +463,28 @@ void TcdDXFMText::AdjustChildren() {
   double width = ReferenceWidth;
   for (size_t l = 0; l < line_starts_.size(); ++l) width = std::max(width, lineEnd(l).value_or(width));
   if (!(width > 0)) return;
+  const jv::DxfExportKind kind = Converter ? Converter->ExportKind : jv::DxfExportKind::Foreign;
   for (size_t l = 0; l < line_starts_.size(); ++l) {
     const size_t from = line_starts_[l];
     const size_t to = l + 1 < line_starts_.size() ? line_starts_[l + 1] : kids.size();
     const std::optional<double> end = lineEnd(l);
     if (!end) continue;
-    double s = width - *end;
-    if (half) s /= 2;
-    if (s < 0) continue;
+    const double part = share(from);
+    const double s = (width - *end) * part;
     for (size_t i = from; i < to; ++i) {
       auto* c = As<TcdDXFText>(kids[i].get());
       if (!c) continue;
-      c->StartPoint.X += s;
-      if (!IsBadRect(c->Box)) OffsetFRect(c->Box, s, 0, 0);
-      if (c->IsSHXBox) c->Matrix.M[3][0] += s;
+      if (s > 0) {
+        c->StartPoint.X += s;
+        if (!IsBadRect(c->Box)) OffsetFRect(c->Box, s, 0, 0);
+        if (c->IsSHXBox) c->Matrix.M[3][0] += s;
+      }
+      // An import's note is justified where a block puts it, as the line
+      // is in the box: a block stretched along the line keeps a line
+      // aligned right ending, and a centred one centred, on its point.
+      c->NoteBefore = part;
+      c->NoteAnchor = c->StartPoint;
+      c->NoteAnchor.X += part * NoteLengthOf(*c, kind);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/files/dxf_text_justification.h"
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/text_codepages.h"
@@ -363,14 +364,20 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
     case 'p': {
       const char kind = Pos < Value.size() ? Value[Pos] : '\0';
       const std::string body = take(";|");
+      bool named = false;
+      const char justified = jv::DxfParagraphJustification(body, named);
+      if (named) FormatState->Justified = justified;
       std::vector<double> values;
       for (size_t at = 1; at <= body.size();) {
         size_t end = body.find(',', at);
         std::string item = body.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        while (!item.empty() && std::isalpha(static_cast<unsigned char>(item[0]))) item.erase(0, 1);
-        bool ok;
-        const double v = NumberOf(item, ok);
-        values.push_back(ok ? v : 1);
+        // The justification is no number.
+        if (item.empty() || item[0] != 'q') {
+          while (!item.empty() && std::isalpha(static_cast<unsigned char>(item[0]))) item.erase(0, 1);
+          bool ok;
+          const double v = NumberOf(item, ok);
+          values.push_back(ok ? v : 1);
+        }
         if (end == std::string::npos) break;
         at = end + 1;
       }

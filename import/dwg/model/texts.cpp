@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/files/dxf_text_justification.h"
 #include "import/dwg/fonts/truetype_glyphs.h"
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
@@ -184,7 +185,36 @@ void TcdDXFText::Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void*
     Proc(Data, this);
 }
 
+void TcdDXFText::PlaceNote(double GlyphSign) {
+  const jv::DxfExportKind kind = Converter->ExportKind;
+  const double first[2] = {Point.X, Point.Y}, second[2] = {Point2.X, Point2.Y};
+  double r = Radian(Rotation);
+  const jv::DxfTextRun run = jv::JustifiedDxfText(HAlign, VAlign, first, HasSecond() ? second : nullptr, r, Height,
+                                                  WidthFactor, NoteLengthOf(*this, kind), GetBackward());
+  Height = run.height;
+  NoteBefore = run.before;
+  NoteSpan = run.span;
+  if (run.rotation != r) {
+    Rotation = static_cast<float>(Degree(run.rotation));
+    r = run.rotation;
+  }
+  // The glyph run starts where the note does or, mirrored, where it ends.
+  const double along = (GlyphSign < 0 ? 1 - run.before : -run.before) * NoteLengthOf(*this, kind);
+  TFPoint anchor{run.x, run.y, Point.Z};
+  TFPoint start{run.x + along * std::cos(r), run.y + along * std::sin(r), Point.Z};
+  if (IsExtruded(Extrusion)) {
+    DoExtrusion(anchor, Extrusion);
+    DoExtrusion(start, Extrusion);
+  }
+  NoteAnchor = anchor;
+  StartPoint = start;
+}
+
 void TcdDXFText::Expand(double W, double B, double H, const TFPoint& Signs) {
+  if (Converter && Converter->ImportMode == TcdImportMode::imImport && !MTextChild) {
+    PlaceNote(Signs.X);
+    return;
+  }
   TFPoint offset{0, 0, 0};
   TFPoint base = HAlign != 0 || VAlign != 0 ? Point2 : Point;
   if (HAlign == 1 || HAlign == 4) offset.X = W * Signs.Z * WidthFactor / 2;
@@ -193,16 +223,11 @@ void TcdDXFText::Expand(double W, double B, double H, const TFPoint& Signs) {
     base = Point;
     const TFPoint v{Point2.X - Point.X, Point2.Y - Point.Y, 0};
     const double f = std::hypot(v.X, v.Y) / W;
-    // An import draws the text as a note, which grows with its height
-    // alone: an aligned one keeps its width factor and takes the height
-    // that makes its length, width factor and all, span the points.
-    const bool note = Converter && Converter->ImportMode == TcdImportMode::imImport && HAlign == 3;
     if (HAlign == 3) {
-      const double g = note && WidthFactor > 1e-6 ? f / WidthFactor : f;
-      Height *= g;
-      B *= g;
+      Height *= f;
+      B *= f;
     }
-    if (!note) WidthFactor = ToSingle(WidthFactor * f);
+    WidthFactor = ToSingle(WidthFactor * f);
     if (HAlign == 5 && VAlign == 0) {
       if (v.X != 0 && v.Y != 0)
         Rotation = static_cast<float>(Degree(std::atan2(v.Y, v.X)));
@@ -223,7 +248,8 @@ void TcdDXFText::Expand(double W, double B, double H, const TFPoint& Signs) {
   offset = RotateFPoint(offset, Rotation);
   TFPoint p{base.X + offset.X, base.Y + offset.Y, base.Z + offset.Z};
   if (IsExtruded(Extrusion)) DoExtrusion(p, Extrusion);
-  StartPoint = p;
+  StartPoint = NoteAnchor = p;
+  NoteBefore = NoteSpan = 0;
 }
 
 void TcdDXFText::HandOverToMText(TcdDXFConverter* Converter, const std::string& Value) {

@@ -533,6 +533,33 @@ TEST(NativeWriter, NamesPastTheirFieldAreCutBetweenCharacters) {
   EXPECT_EQ(file.substr(layer, 256), Repeat(kZu, 127) + std::string(2, '\0'));
 }
 
+// A text longer than a file keeps is cut between characters, and the save
+// counts it for the window to say: each of the three texts of an element,
+// both file kinds. One at the limit is kept whole and not counted.
+TEST(NativeWriter, TextsPastWhatAFileKeepsAreCutAndCounted) {
+  test::TempFolder dir;
+  const std::string longest = "a" + Repeat(kZu, 16383);  // 32 767 bytes
+  for (const auto save : {&SaveDrawingFile, &SaveSiblingFile}) {
+    Drawing d;
+    NewDrawing(d, "t", ModelSettings{});
+    AddTextElement(d, ModelSettings{}, 1, 0, 0, 0, 2.5, longest, "", 0);
+    AddTextElement(d, ModelSettings{}, 1, 0, 0, 0, 2.5, longest + kZu, "", 0);
+    AddLinearDimensionElement(d, 1, 1, 0, 0, 10, 0, 5, 5, 0, 0, 1, 1, 0, 0, 0,
+                              {std::string(40000, 'x'), longest, std::string(32768, 'y')});
+    const FileResult r = save(d, dir / "t.jv1");
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.cutTexts, 3u);
+    Drawing back;
+    ASSERT_TRUE((save == &SaveDrawingFile ? LoadDrawingFile : LoadSiblingFile)(back, dir / "t.jv1", {}).ok);
+    ASSERT_EQ(back.Elements.size(), 3u);
+    EXPECT_EQ(back.Strings.at(back.Elements[0].Text1), longest);
+    EXPECT_EQ(back.Strings.at(back.Elements[1].Text1), longest);
+    EXPECT_EQ(back.Strings.at(back.Elements[2].Text1), std::string(32767, 'x'));
+    EXPECT_EQ(back.Strings.at(back.Elements[2].Text2), longest);
+    EXPECT_EQ(back.Strings.at(back.Elements[2].Text3), std::string(32767, 'y'));
+  }
+}
+
 // Saving never harms the old file, and a failure is reported and keeps the
 // drawing marked as modified.
 class SaveFailureTest : public testing::Test {

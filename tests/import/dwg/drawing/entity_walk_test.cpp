@@ -597,7 +597,7 @@ TEST(EntityWalk, TextsBecomeNotesCoveringWhatTheyCoverThroughTheInsert) {
     TcdDXFBlock* block = NewBlock(conv, "B");
     auto text = std::make_unique<TcdDXFText>();
     text->Height = 6.5;
-    text->Point = text->StartPoint = {10, 20, 0};
+    text->Point = text->StartPoint = text->NoteAnchor = {10, 20, 0};
     text->SetTextValue("HHHH");
     Put(block, std::move(text));
     const Walked w = WalkInserted(conv, block, row.scale);
