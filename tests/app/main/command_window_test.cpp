@@ -64,6 +64,16 @@ class CommandWindowTest : public MainWindowTest {
   QInputDevice keyboard_{QStringLiteral("test keyboard"), 1, QInputDevice::DeviceType::Keyboard};
   void Click(const char* name) { main_->CommandButton(QString::fromLatin1(name))->click(); }
   QString Box() const { return main_->InputComboBox->currentText(); }
+  // A word an input method commits into the drawing window at a step
+  // taking `inputFlags`, and the events it leaves behind.
+  void CommitAtStep(int inputFlags, const char* utf8) {
+    Start();
+    DrawForm->SetInputState(0, inputFlags, 0, 0);
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8(utf8));
+    static_cast<QObject*>(DrawForm)->event(&commit);
+    QApplication::processEvents();
+  }
 };
 
 TEST_F(CommandWindowTest, ProgramTableHasEveryCommandBuiltAndStartsThemSilently) {
@@ -271,13 +281,8 @@ struct CommitCase {
 class InputMethodCommit : public CommandWindowTest, public testing::WithParamInterface<CommitCase> {};
 TEST_P(InputMethodCommit, ReachesTheBoxAsTypedCharactersDo) {
   const CommitCase& c = GetParam();
-  Start();
-  DrawForm->SetInputState(0, c.inputFlags, 0, 0);
-  QInputMethodEvent commit;
-  commit.setCommitString(QString::fromUtf8(c.commit));
-  static_cast<QObject*>(DrawForm)->event(&commit);
   // The box gets the text once the commit's event is over.
-  QApplication::processEvents();
+  CommitAtStep(c.inputFlags, c.commit);
   EXPECT_EQ(Box(), QString::fromUtf8(c.box));
   EXPECT_EQ(main_->InputComboBox->lineEdit()->cursorPosition(), Box().size()) << "the caret stands after the text";
   EXPECT_EQ(ui_.beeps, 0);
@@ -317,12 +322,7 @@ struct AnswerCase {
 class CommitAtAStepTakingNoText : public CommandWindowTest, public testing::WithParamInterface<AnswerCase> {};
 TEST_P(CommitAtAStepTakingNoText, AnswersOrSaysWhatIsAsked) {
   const AnswerCase& c = GetParam();
-  Start();
-  DrawForm->SetInputState(0, c.inputFlags, 0, 0);
-  QInputMethodEvent commit;
-  commit.setCommitString(QString::fromUtf8(c.commit));
-  static_cast<QObject*>(DrawForm)->event(&commit);
-  QApplication::processEvents();
+  CommitAtStep(c.inputFlags, c.commit);
   EXPECT_EQ(Box(), QString());
   std::vector<int> events;
   for (const Seen& seen : g_seen) events.push_back(seen.event);
