@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "core/contours/entry_geometry.h"
+#include "core/geometry/geometry_helpers.h"
 
 namespace jv {
 namespace {
@@ -24,22 +26,11 @@ bool AlongEachOther(const tgContour& a, const tgContour& b, double tolerance) {
   return true;
 }
 
-bool Near(double x1, double y1, double x2, double y2, double tolerance) {
-  return std::hypot(x1 - x2, y1 - y2) < tolerance;
-}
-
 // Moves the end of the route that meets the chain's end to (x, y): the
 // rest of a line or arc beyond a shorter one along it.
 void TrimRouteAtEnd(const ContourChain& c, tgRoute& r, double x, double y) {
-  if (Near(r.StartX, r.StartY, c.EndX, c.EndY, c.Tolerance)) r.StartX = x, r.StartY = y;
+  if (PointDistance(r.StartX, r.StartY, c.EndX, c.EndY) < c.Tolerance) r.StartX = x, r.StartY = y;
   else r.EndX = x, r.EndY = y;
-}
-
-// The route as the entry of its line or arc, from its start to its end.
-tgContour RouteEntry(const Drawing& d, const tgRoute& r) {
-  ContourChain at;
-  at.EndX = r.StartX, at.EndY = r.StartY;
-  return EntryFromEnd(d, at, r);
 }
 
 }  // namespace
@@ -53,14 +44,11 @@ void StartBetweenWays(const Drawing& d, const ContourBuffer& b, ContourChain& c)
   for (size_t k = 0; k < count; ++k) {
     tgRoute& r = c.RouteList[k];
     if (r.Kind <= 0 || r.Element < 0 || r.Element >= static_cast<int>(d.Elements.size())) continue;
-    const tgContour e = RouteEntry(d, r);
+    const tgContour e = RouteEntryFrom(d, r, r.StartX, r.StartY, c.Tolerance);
     const double length = EntryLength(e);
     if (length < firstLength || !AlongEachOther(first, e, c.Tolerance)) continue;
-    double t0 = ShareOnEntry(e, first.X1(), first.Y1()), t1 = 0;
-    {
-      const EntryPoint end = PointOnEntry(first, 1);
-      t1 = ShareOnEntry(e, end.x, end.y);
-    }
+    const EntryPoint firstEnd = PointOnEntry(first, 1);
+    double t0 = ShareOnEntry(e, first.X1(), first.Y1()), t1 = ShareOnEntry(e, firstEnd.x, firstEnd.y);
     if (t0 > t1) std::swap(t0, t1);
     const EntryPoint a = PointOnEntry(e, std::clamp(t0, 0.0, 1.0)), z = PointOnEntry(e, std::clamp(t1, 0.0, 1.0));
     const bool before = t0 * length > c.Tolerance, after = (1 - t1) * length > c.Tolerance;

@@ -129,13 +129,14 @@ tgContour FirstChainEntry(const tgDrawBase& e, int element, double pickX, double
   return first;
 }
 
-tgContour EntryFromEnd(const Drawing& d, const ContourChain& c, const tgRoute& r) {
+tgContour RouteEntryFrom(const Drawing& d, const tgRoute& r, double x, double y, double tolerance) {
   tgContour out;
   out.Element = r.Element;
   out.Note = -1;
+  const bool fromStart = PointDistance(r.StartX, r.StartY, x, y) < tolerance;
   if (std::abs(r.Kind) == 1) {
     out.Kind = kContourLine;
-    if (Meets(c, r.StartX, r.StartY, c.EndX, c.EndY)) {
+    if (fromStart) {
       out.V[0] = r.StartX, out.V[1] = r.StartY, out.V[2] = r.EndX, out.V[3] = r.EndY;
     } else {
       out.V[0] = r.EndX, out.V[1] = r.EndY, out.V[2] = r.StartX, out.V[3] = r.StartY;
@@ -149,9 +150,13 @@ tgContour EntryFromEnd(const Drawing& d, const ContourChain& c, const tgRoute& r
     ArcEndPoints(e.R(0), e.R(1), e.R(2), e.R(3), e.R(4), sx, sy, ex, ey);
     if (sx != r.StartX || sy != r.StartY) out.V[3] = std::atan2(r.StartY - e.R(1), r.StartX - e.R(0));
     if (ex != r.EndX || ey != r.EndY) out.V[4] = std::atan2(r.EndY - e.R(1), r.EndX - e.R(0));
-    out.Kind = Meets(c, r.StartX, r.StartY, c.EndX, c.EndY) ? kContourCounterClockwise : kContourClockwise;
+    out.Kind = fromStart ? kContourCounterClockwise : kContourClockwise;
   }
   return out;
+}
+
+tgContour EntryFromEnd(const Drawing& d, const ContourChain& c, const tgRoute& r) {
+  return RouteEntryFrom(d, r, c.EndX, c.EndY, c.Tolerance);
 }
 
 int ChainContour(Drawing& d, ContourBuffer& b, ContourChain& c, int element, double pickX, double pickY,

@@ -109,8 +109,10 @@ int ChainContour(Drawing& d, ContourBuffer& b, ContourChain& c, int element, dou
 int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState, double x, double y,
               ChainDisplay* display = nullptr);
 
-// The candidate as the entry it appends: run from the chain's end (a
-// line or arc the chain took a piece of runs on from where it ended).
+// A route as an entry run from its end at (x, y), else from its other end
+// (a line or arc the chain took a piece of runs on from where it ended).
+tgContour RouteEntryFrom(const Drawing& d, const tgRoute& r, double x, double y, double tolerance);
+// The candidate as the entry it appends: run from the chain's end.
 tgContour EntryFromEnd(const Drawing& d, const ContourChain& c, const tgRoute& r);
 
 // Appends the copied candidate: 2 closed, 1 go on, 0 limit reached (with

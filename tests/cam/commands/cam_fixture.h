@@ -59,14 +59,14 @@ class CamTest : public create_test::CreateTest {
       const auto onWalls = [&](jv::EntryPoint p) {
         return std::ranges::any_of(walls, [&](const jv::tgContour& w) { return jv::DistanceToEntry(w, p.x, p.y) < 1e-6; });
       };
-      int chosen = -1;
-      for (int k = 0; k < c.OfferedCount && chosen < 0; ++k) {
+      bool chosen = false;
+      jv::EntryPoint middle;
+      for (int k = 0; k < c.OfferedCount && !chosen; ++k) {
         const jv::tgContour e = jv::EntryFromEnd(form.drawing, c, c.RouteList[c.BranchCandidates[k].Route]);
-        if (onWalls(jv::PointOnEntry(e, 0.5)) && onWalls(jv::PointOnEntry(e, 0.01))) chosen = k;
+        middle = jv::PointOnEntry(e, 0.5);
+        chosen = onWalls(middle) && onWalls(jv::PointOnEntry(e, 0.01));
       }
-      if (chosen < 0) return -1;
-      const jv::tgContour e = jv::EntryFromEnd(form.drawing, c, c.RouteList[c.BranchCandidates[chosen].Route]);
-      const jv::EntryPoint middle = jv::PointOnEntry(e, 0.5);
+      if (!chosen) return -1;
       form.input.CurrentPoint = {middle.x, middle.y};
       const int event = form.interactionHost.ChainStep();
       if (event != jv::kEventBranchWait) form.ExecuteCommand(event);
