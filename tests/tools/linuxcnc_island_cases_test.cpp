@@ -127,6 +127,9 @@ struct IslandCase {
   std::vector<std::string> ways;
   std::string figures = "figures.json";
   std::string scriptText;  // in place of the script file
+  // In place of the folder's drawing and figures (its settings are used).
+  std::string dxf;
+  std::vector<Loop> loops;
 };
 void PrintTo(const IslandCase& c, std::ostream* os) { *os << c.name; }
 
@@ -155,9 +158,10 @@ TEST_P(LinuxCncIslandCases, EndsInTheQuestionOrCutsTheFiguresMeant) {
   const std::filesystem::path folder = SharedCases().empty() ? std::filesystem::path() : SharedCases() / c.folder;
   JV_REQUIRE_INPUT(!folder.empty() && (!c.scriptText.empty() || std::filesystem::exists(folder / c.script)),
                    "the drawings of shared/cases beside the test data (JORVAK_TESTDATA)");
-  const std::string dxf = FileText(folder / "drawing.dxf");
-  const std::vector<Loop> meant = c.figures.empty() ? std::vector<Loop>{PieSector()}
-                                                    : FiguresReader(FileText(folder / c.figures)).Figures();
+  const std::string dxf = c.dxf.empty() ? FileText(folder / "drawing.dxf") : c.dxf;
+  const std::vector<Loop> meant = !c.loops.empty()   ? c.loops
+                                  : c.figures.empty() ? std::vector<Loop>{PieSector()}
+                                                      : FiguresReader(FileText(folder / c.figures)).Figures();
   ASSERT_GE(meant.size(), 1u);
   // The settings less their section line; the script less the machining
   // end, which the run adds.
@@ -274,6 +278,17 @@ std::vector<IslandCase> IslandCases() {
        pie, ""},
       {"pie_of_twelve_sectors_answered", pieFolder, "", Outcome::kMeant, pie, "", PieAnswered("0xB100")},
       {"pie_of_twelve_sectors_plain_pocket", pieFolder, "", Outcome::kMeant, pie, "", PieAnswered("0xB080")},
+      // A line drawn through the island's right side and on up to its top
+      // corner runs back along that side where the chain comes up it: no
+      // way, and so no question.
+      {"island_side_with_a_line_through_it", "cam/island_with_one_line_inside", "", Outcome::kMeantWithoutAsking, {},
+       "",
+       "view 10 50 0.2\ncommand 0xB100\naction SetCamButton\nclick 50 0.2\nkey y\nview 10 50 20.2\n"
+       "click 50 20.2\nkey n\nview fit\ntype 90,60\n",
+       probe_test::DxfDrawing({{0, 0, 100, 0}, {100, 0, 100, 60}, {100, 60, 0, 60}, {0, 60, 0, 0}, {40, 20, 60, 20},
+                               {60, 20, 60, 40}, {60, 40, 40, 40}, {40, 40, 40, 20}, {60, 40, 60, 10}},
+                              {}),
+       {Square(0, 0, 100, 60), Square(40, 20, 60, 40)}},
   };
 }
 
