@@ -143,7 +143,8 @@ void NarrowToWays(const Drawing& d, const ContourBuffer& b, ContourChain& c) {
   KeptWays index(c.Tolerance);
   for (const Way& w : ways) {
     const double direction = DirectionAtStart(w.entry);
-    const long along = index.First(direction, [&](size_t k) { return AlongEachOther(w.entry, kept[k].entry, c.Tolerance); });
+    const long along =
+        index.First(direction, [&](size_t k) { return AlongEachOther(w.entry, kept[k].entry, c.Tolerance); });
     if (along < 0) {
       index.Add(kept.size(), direction, w.length);
       kept.push_back(w);
