@@ -172,10 +172,14 @@ void TDrawForm::IslandPocketCommand(int event) {
     }
     case 4:
       if (!jv::ContourChoiceEnded(*this, event)) return;
-      if (event == jv::kEventContourOpen) jv::ShowErrorText(0xB103);
-      // An island that does not close, or whose branch choice the user
-      // ended, is left out; the contours picked before it stay.
-      if (event != jv::kEventContourClosed && ContourWorkBuffer.ContourCount > 0) return askMore();
+      // An island that does not close is said and left out; the contours
+      // picked before it stay. A chain the user ended at its question
+      // (End), or one grown too long, ends the command as Escape does:
+      // no pocket goes on as if an island had been taken that was not.
+      if (event == jv::kEventContourOpen) {
+        jv::ShowErrorText(0xB103);
+        if (ContourWorkBuffer.ContourCount > 0) return askMore();
+      }
       if (event != jv::kEventContourClosed) return ExecuteCommand(jv::kEventStart);
       // A contour that crosses itself is refused as it is picked: the
       // outer one is asked again, an island is left out.

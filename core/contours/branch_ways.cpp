@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,56 @@ void TrimRouteAtEnd(const ContourChain& c, tgRoute& r, double x, double y) {
   else r.EndX = x, r.EndY = y;
 }
 
+// Ways along each other leave the chain's end in one direction: a way is
+// compared only with those whose direction there is within this turn of
+// its own. A short way's direction a hair of tolerance can turn, so the
+// ways shorter than kShortWay tolerances are compared with every other.
+// (A way along another at least that long turns from it by less than a
+// tenth of this.)
+constexpr double kAlongTurn = 0.1;
+constexpr double kShortWay = 400;
+
+// The ways kept at a branch, found by their direction at the chain's end,
+// so that a thousand ways from one point are not each compared with all.
+class KeptWays {
+ public:
+  explicit KeptWays(double tolerance) : shortWay_(kShortWay * tolerance) {}
+
+  void Add(size_t index, double direction, double length) {
+    if (length < shortWay_) short_.push_back(index);
+    else byDirection_.emplace(direction, index);
+  }
+
+  // The first kept (the smallest index) for which along(index) holds; -1
+  // for none.
+  template <class Along>
+  long First(double direction, Along&& along) const {
+    long first = -1;
+    const auto consider = [&](size_t index) {
+      if ((first < 0 || long(index) < first) && along(index)) first = long(index);
+    };
+    for (const size_t index : short_) consider(index);
+    const auto range = [&](double from, double to) {
+      for (auto it = byDirection_.lower_bound(from); it != byDirection_.end() && it->first <= to; ++it)
+        consider(it->second);
+    };
+    range(direction - kAlongTurn, direction + kAlongTurn);
+    if (direction - kAlongTurn < -std::numbers::pi) range(direction - kAlongTurn + kTwoPi, std::numbers::pi);
+    if (direction + kAlongTurn > std::numbers::pi) range(-std::numbers::pi, direction + kAlongTurn - kTwoPi);
+    return first;
+  }
+
+ private:
+  double shortWay_;
+  std::multimap<double, size_t> byDirection_;
+  std::vector<size_t> short_;
+};
+
+double DirectionAtStart(const tgContour& e) {
+  const EntryPoint t = TangentOnEntry(e, 0);
+  return std::atan2(t.y, t.x);
+}
+
 }  // namespace
 
 void StartBetweenWays(const Drawing& d, const ContourBuffer& b, ContourChain& c) {
@@ -47,14 +99,17 @@ void StartBetweenWays(const Drawing& d, const ContourBuffer& b, ContourChain& c)
     const tgContour e = RouteEntryFrom(d, r, r.StartX, r.StartY, c.Tolerance);
     const double length = EntryLength(e);
     if (length < firstLength || !AlongEachOther(first, e, c.Tolerance)) continue;
-    const EntryPoint firstEnd = PointOnEntry(first, 1);
-    double t0 = ShareOnEntry(e, first.X1(), first.Y1()), t1 = ShareOnEntry(e, firstEnd.x, firstEnd.y);
+    // Where the first entry starts and ends on the longer (of an arc its
+    // end points, not its centre).
+    const EntryPoint firstStart = PointOnEntry(first, 0), firstEnd = PointOnEntry(first, 1);
+    double t0 = ShareOnEntry(e, firstStart.x, firstStart.y), t1 = ShareOnEntry(e, firstEnd.x, firstEnd.y);
     if (t0 > t1) std::swap(t0, t1);
     const EntryPoint a = PointOnEntry(e, std::clamp(t0, 0.0, 1.0)), z = PointOnEntry(e, std::clamp(t1, 0.0, 1.0));
     const bool before = t0 * length > c.Tolerance, after = (1 - t1) * length > c.Tolerance;
     tgRoute rest = r;
     if (before) {
       r.EndX = a.x, r.EndY = a.y;
+      NoteRouteMoved(c, static_cast<int>(k));
     } else {
       r.Kind = -std::abs(r.Kind);  // no piece before: the piece after, if any, is added
     }
@@ -85,18 +140,23 @@ void NarrowToWays(const Drawing& d, const ContourBuffer& b, ContourChain& c) {
   // Shortest first, the order offered kept among equals.
   std::stable_sort(ways.begin(), ways.end(), [](const Way& a, const Way& b) { return a.length < b.length; });
   std::vector<Way> kept;
+  KeptWays index(c.Tolerance);
   for (const Way& w : ways) {
-    const auto along = std::find_if(kept.begin(), kept.end(),
-                                    [&](const Way& k) { return AlongEachOther(w.entry, k.entry, c.Tolerance); });
-    if (along == kept.end()) {
+    const double direction = DirectionAtStart(w.entry);
+    const long along =
+        index.First(direction, [&](size_t k) { return AlongEachOther(w.entry, kept[k].entry, c.Tolerance); });
+    if (along < 0) {
+      index.Add(kept.size(), direction, w.length);
       kept.push_back(w);
       continue;
     }
-    if (w.length - along->length < c.Tolerance) continue;  // the same line twice
-    const EntryPoint far = PointOnEntry(along->entry, 1);
+    const Way& shorter = kept[size_t(along)];
+    if (w.length - shorter.length < c.Tolerance) continue;  // the same line twice
+    const EntryPoint far = PointOnEntry(shorter.entry, 1);
     tgRoute& rest = c.RouteList.at(w.candidate.Route);
     TrimRouteAtEnd(c, rest, far.x, far.y);
     rest.Kind = std::abs(rest.Kind);
+    NoteRouteMoved(c, w.candidate.Route);
   }
   std::sort(kept.begin(), kept.end(),
             [](const Way& a, const Way& b) { return a.candidate.Route < b.candidate.Route; });

@@ -66,6 +66,9 @@ bool BuildRouteList(const Drawing& d, ContourChain& c, int picked) {
   const tgDrawBase& p = d.Elements[picked];
   try {
     c.RouteList.clear();
+    c.MovedRoutes.clear();
+    c.IndexedRoutes = 0;
+    c.EndIndex = EntryBoxIndex();
     for (int i = 0; i < static_cast<int>(d.Elements.size()); ++i) {
       const tgDrawBase& e = d.Elements[i];
       if (i == picked || e.Deleted || e.Page != p.Page || e.Layer != p.Layer) continue;
@@ -74,6 +77,14 @@ bool BuildRouteList(const Drawing& d, ContourChain& c, int picked) {
       c.RouteList.push_back(RouteOf(e, i));
     }
     c.RouteList.shrink_to_fit();
+    std::vector<EntryBox> ends;
+    ends.reserve(2 * c.RouteList.size());
+    for (const tgRoute& r : c.RouteList) {
+      ends.push_back({r.StartX, r.StartY, r.StartX, r.StartY});
+      ends.push_back({r.EndX, r.EndY, r.EndX, r.EndY});
+    }
+    c.EndIndex = EntryBoxIndex(std::move(ends));
+    c.IndexedRoutes = static_cast<int>(c.RouteList.size());
   } catch (const std::bad_alloc&) {
     c.RouteList.clear();
     return false;
@@ -82,6 +93,31 @@ bool BuildRouteList(const Drawing& d, ContourChain& c, int picked) {
     return false;
   }
   return true;
+}
+
+// Every unused route with an end meeting the chain's end, in RouteList
+// order, made used.
+void GatherCandidates(ContourChain& c) {
+  std::vector<int> near;
+  const double t = c.Tolerance;
+  c.EndIndex.Query(EntryBox{c.EndX - t, c.EndY - t, c.EndX + t, c.EndY + t}, [&](int end) {
+    near.push_back(end / 2);
+    return true;
+  });
+  near.insert(near.end(), c.MovedRoutes.begin(), c.MovedRoutes.end());
+  for (int i = c.IndexedRoutes; i < static_cast<int>(c.RouteList.size()); ++i) near.push_back(i);
+  std::sort(near.begin(), near.end());
+  near.erase(std::unique(near.begin(), near.end()), near.end());
+  c.BranchCandidates.clear();
+  for (const int i : near) {
+    if (i < 0 || i >= static_cast<int>(c.RouteList.size())) continue;
+    tgRoute& r = c.RouteList[i];
+    if (r.Kind <= 0) continue;
+    if (!Meets(c, r.StartX, r.StartY, c.EndX, c.EndY) && !Meets(c, r.EndX, r.EndY, c.EndX, c.EndY)) continue;
+    r.Kind = -r.Kind;
+    c.BranchCandidates.push_back({i, 0});
+  }
+  c.OfferedCount = static_cast<int>(c.BranchCandidates.size());
 }
 
 // The chain turned round, its end where it started: the chaining then
@@ -94,6 +130,16 @@ void TurnChainRound(ContourBuffer& b, ContourChain& c) {
 
 // Clicks this much nearer one candidate than another choose it.
 constexpr double kSameDistance = 1e-9;
+
+// Whether another offered way lies as near the click as the chosen one:
+// the click then says nothing of which is meant (one on the line just
+// chained, between the two beside it).
+bool TiedWith(const ContourChain& c, int best) {
+  for (int k = 0; k < c.OfferedCount; ++k)
+    if (k != best && std::abs(c.BranchCandidates[k].Distance - c.BranchCandidates[best].Distance) <= kSameDistance)
+      return true;
+  return false;
+}
 
 int Finish(ContourBuffer& b, ContourChain& c, int32_t& chainState, int appended) {
   chainState = kChainIdle;
@@ -145,11 +191,14 @@ tgContour RouteEntryFrom(const Drawing& d, const tgRoute& r, double x, double y,
     const tgDrawBase& e = d.Elements[r.Element];
     CopyArc(e, out);
     // An arc the chain took a piece of, along a shorter one, runs on from
-    // where that piece ended.
+    // where that piece ended; its angles are put in order again, as a
+    // piece across 0 degrees has them the wrong way round.
     double sx = 0, sy = 0, ex = 0, ey = 0;
     ArcEndPoints(e.R(0), e.R(1), e.R(2), e.R(3), e.R(4), sx, sy, ex, ey);
-    if (sx != r.StartX || sy != r.StartY) out.V[3] = std::atan2(r.StartY - e.R(1), r.StartX - e.R(0));
-    if (ex != r.EndX || ey != r.EndY) out.V[4] = std::atan2(r.EndY - e.R(1), r.EndX - e.R(0));
+    const bool startMoved = sx != r.StartX || sy != r.StartY, endMoved = ex != r.EndX || ey != r.EndY;
+    if (startMoved) out.V[3] = std::atan2(r.StartY - e.R(1), r.StartX - e.R(0));
+    if (endMoved) out.V[4] = std::atan2(r.EndY - e.R(1), r.EndX - e.R(0));
+    if (startMoved || endMoved) NormalizeArcAngles(out.V[3], out.V[4]);
     out.Kind = fromStart ? kContourCounterClockwise : kContourClockwise;
   }
   return out;
@@ -222,23 +271,29 @@ int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState
     double bestDistance = 0, bestLength = 0;
     for (int k = 0; k < c.OfferedCount; ++k) {
       BranchCandidate& bc = c.BranchCandidates[k];
+      bc.Distance = INFINITY;
       const tgRoute& r = c.RouteList.at(bc.Route);
       if (r.Element < 0 || r.Element >= static_cast<int>(d.Elements.size())) continue;  // drawing replaced
-      const tgDrawBase& e = d.Elements[r.Element];
-      Draw(display, r.Element, e.Color);
-      bc.Distance = std::abs(r.Kind) == 1
-                        ? PointSegmentDistance(r.StartX, r.StartY, r.EndX, r.EndY, x, y)
-                        : DistanceToArc(e.R(0), e.R(1), e.R(2), e.R(3), e.R(4), x, y);
-      double sweep = std::fmod(e.R(4) - e.R(3), kTwoPi);
-      if (sweep <= 0) sweep += kTwoPi;
-      const double length = std::abs(r.Kind) == 1 ? PointDistance(r.StartX, r.StartY, r.EndX, r.EndY)
-                                                  : std::abs(e.R(2)) * sweep;
+      Draw(display, r.Element, d.Elements[r.Element].Color);
+      // The distance to the piece offered: of an arc the chain took a
+      // piece of, only the rest.
+      const tgContour piece = EntryFromEnd(d, c, r);
+      bc.Distance = piece.IsLine() ? PointSegmentDistance(r.StartX, r.StartY, r.EndX, r.EndY, x, y)
+                                   : DistanceToArc(piece.CX(), piece.CY(), piece.R(), piece.StartAngle(),
+                                                   piece.EndAngle(), x, y);
+      const double length = EntryLength(piece);
       if (best < 0 || bc.Distance < bestDistance - kSameDistance ||
           (bc.Distance <= bestDistance + kSameDistance && length < bestLength - kSameDistance)) {
         best = k;
         bestDistance = bc.Distance;
         bestLength = length;
       }
+    }
+    if (best >= 0 && c.Branch == BranchChoice::AskBetweenWays && TiedWith(c, best)) {
+      for (int k = 0; k < c.OfferedCount; ++k)
+        Draw(display, c.RouteList[c.BranchCandidates[k].Route].Element, kHighlightColour);
+      if (display) display->Beep();
+      return kEventBranchWait;
     }
     c.OfferedCount = 0;
     if (best < 0) {  // nothing was offered: nothing to continue with
@@ -254,15 +309,7 @@ int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState
 
   BusyScope busy(display);
   for (;;) {
-    c.OfferedCount = 0;
-    for (int i = 0; i < static_cast<int>(c.RouteList.size()); ++i) {
-      tgRoute& r = c.RouteList[i];
-      if (r.Kind <= 0) continue;
-      if (!Meets(c, r.StartX, r.StartY, c.EndX, c.EndY) && !Meets(c, r.EndX, r.EndY, c.EndX, c.EndY)) continue;
-      r.Kind = -r.Kind;
-      c.BranchCandidates[c.OfferedCount++] = {i, 0};
-      if (c.OfferedCount == kMaxBranchCandidates) break;
-    }
+    GatherCandidates(c);
     if (c.Branch == BranchChoice::AskBetweenWays) NarrowToWays(d, b, c);
     if (c.OfferedCount == 0) {
       if (c.WholeChain && !c.Backward) {
@@ -307,6 +354,10 @@ std::vector<tgContour> FollowClosedContour(Drawing& d, int element, double pickX
   }
   d.Notes.resize(std::min(notes, d.Notes.size()));
   return out;
+}
+
+void NoteRouteMoved(ContourChain& c, int route) {
+  if (route < c.IndexedRoutes) c.MovedRoutes.push_back(route);
 }
 
 int DeclineBranchChoice(ContourChain& c, int32_t& chainState) {

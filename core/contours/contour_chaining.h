@@ -9,12 +9,12 @@
 // of the window, because the dispatcher's start event clears it.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/contours/contour_buffer.h"
+#include "core/contours/entry_box_index.h"
 #include "core/model/drawing.h"
 #include "core/model/event_codes.h"
 
@@ -24,7 +24,6 @@ namespace jv {
 inline constexpr int kChainLimit = kContourCapacity - 1;
 // Two ends meet when they are closer than this.
 inline constexpr double kChainTolerance = 0.0005;
-inline constexpr int kMaxBranchCandidates = 8;
 inline constexpr int kRouteGrowth = 1000;
 inline constexpr int kChainedColour = 24;
 inline constexpr int kHighlightColour = 21;
@@ -61,6 +60,8 @@ class ChainDisplay {
   // The message pane; the text is UTF-8.
   virtual void ShowMessageText(const std::string& text) = 0;
   virtual void SetBusy(bool busy) = 0;  // the hourglass cursor
+  // A click that does not choose: the question stays.
+  virtual void Beep() = 0;
 };
 
 // What the chaining does where two or more candidates meet its end. Ask:
@@ -76,10 +77,18 @@ enum class BranchChoice : uint8_t { Ask, AskBetweenWays };
 // What the chaining keeps between clicks besides ChainState.
 struct ContourChain {
   std::vector<tgRoute> RouteList;
+  // The routes' ends as built, two boxes a route (start, end), so that a
+  // step finds what meets the chain's end without a scan of every route.
+  // Routes moved since (MoveRoute) or added after are looked at besides.
+  EntryBoxIndex EndIndex;
+  int IndexedRoutes = 0;
+  std::vector<int> MovedRoutes;
   double ClosureX = 0, ClosureY = 0;  // start point of entry 0
   double EndX = 0, EndY = 0;          // the current end of the chain
   tgRoute Candidate;                  // the route being appended
-  std::array<BranchCandidate, kMaxBranchCandidates> BranchCandidates{};
+  // Every unused route meeting the chain's end, in RouteList order; the
+  // first OfferedCount of them are offered.
+  std::vector<BranchCandidate> BranchCandidates;
   int OfferedCount = 0;
   double Tolerance = kChainTolerance;
   // Set by a command after ChainContour: a chain that ends open is followed
@@ -104,10 +113,17 @@ int ChainContour(Drawing& d, ContourBuffer& b, ContourChain& c, int element, dou
                  ChainDisplay* display = nullptr, double tolerance = kChainTolerance);
 
 // One left click while `chainState` is not 0; (x, y) is the current point,
-// used for the branch choice. Returns 20, 21, 9999 or 22 and leaves
+// used for the branch choice. Asking between ways, a click as near two
+// ways as each other does not choose between them: it beeps, and the
+// question stays. Returns 20, 21, 9999 or 22 and leaves
 // `chainState` at 0 (ended), 1 or 2 (waiting for the choice).
 int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState, double x, double y,
               ChainDisplay* display = nullptr);
+
+// Notes that a route's ends were moved (a piece of it taken), so that the
+// steps still find it where it now ends. Routes added after the start are
+// found without.
+void NoteRouteMoved(ContourChain& c, int route);
 
 // A route as an entry run from its end at (x, y), else from its other end
 // (a line or arc the chain took a piece of runs on from where it ended).

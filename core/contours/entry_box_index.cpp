@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace jv {
 namespace {
@@ -15,10 +16,18 @@ EntryBox Union(const EntryBox& a, const EntryBox& b) {
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
+std::vector<EntryBox> BoxesOf(std::span<const tgContour> entries) {
+  std::vector<EntryBox> boxes;
+  boxes.reserve(entries.size());
+  for (const tgContour& e : entries) boxes.push_back(BoxOfEntry(e));
+  return boxes;
+}
+
 }  // namespace
 
-EntryBoxIndex::EntryBoxIndex(std::span<const tgContour> entries) {
-  for (const tgContour& e : entries) boxes_.push_back(BoxOfEntry(e));
+EntryBoxIndex::EntryBoxIndex(std::span<const tgContour> entries) : EntryBoxIndex(BoxesOf(entries)) {}
+
+EntryBoxIndex::EntryBoxIndex(std::vector<EntryBox> boxes) : boxes_(std::move(boxes)) {
   order_.resize(boxes_.size());
   std::iota(order_.begin(), order_.end(), 0);
   if (!boxes_.empty()) Build(0, static_cast<int>(boxes_.size()), 0);

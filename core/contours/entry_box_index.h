@@ -12,7 +12,10 @@ namespace jv {
 
 class EntryBoxIndex {
  public:
+  EntryBoxIndex() = default;
   explicit EntryBoxIndex(std::span<const tgContour> entries);
+  // Over boxes of any kind of item, indexed as given.
+  explicit EntryBoxIndex(std::vector<EntryBox> boxes);
 
   // Calls visit(i) for every entry whose box overlaps `box`, until a call
   // returns false.

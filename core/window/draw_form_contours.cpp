@@ -39,6 +39,7 @@ class FormChainDisplay : public jv::ChainDisplay {
   // The chaining's texts are the program's own, all of which CP932 holds.
   void ShowMessageText(const std::string& text) override { form_.ShowMessageText(jv::Cp932Literal(text)); }
   void SetBusy(bool busy) override { SetBusyCursor(busy); }
+  void Beep() override { jv::Ui().Beep(); }
   // A branch or an open end outside the window comes to its centre.
   void BringPointIntoView(double x, double y) override {
     if (form_.view.BringPointIntoView(x, y)) form_.RedrawAll(true);

@@ -47,6 +47,8 @@
 #include "app/main/second_start.h"
 #include "app/print/print_form.h"
 #include "app/settings/config_dlg.h"
+#include "core/contours/contour_chaining.h"
+#include "core/contours/entry_geometry.h"
 #include "core/display/redraw_split.h"
 #include "core/window/draw_form.h"
 #include "import/panel/cad_file_dialogs.h"
@@ -583,9 +585,37 @@ class Probe {
       lastPrompt_ = caption;
       if (!caption.empty()) ui_.Say("prompt " + probe::Quoted(caption));
     }
+    const std::string ways = OfferedWays();
+    if (ways != lastWays_) {
+      lastWays_ = ways;
+      if (!ways.empty()) ui_.Say(ways);
+    }
   }
 
  private:
+  // The ways the chain offers while it waits for the user's choice: where
+  // it stands, then the middle of each way, where a click takes it.
+  static std::string OfferedWays() {
+    if (!DrawForm || DrawForm->input.ChainState != jv::kChainBranchWait) return "";
+    const jv::ContourChain& c = DrawForm->Chain;
+    const auto point = [](double x, double y) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%.3f,%.3f", x + 0.0, y + 0.0);
+      std::string out = text;
+      for (size_t at; (at = out.find("-0.000")) != std::string::npos && (at + 6 == out.size() || out[at + 6] == ',');)
+        out.erase(at, 1);
+      return out;
+    };
+    std::string out = "ways at=" + point(c.EndX, c.EndY);
+    for (int k = 0; k < c.OfferedCount && k < int(c.BranchCandidates.size()); ++k) {
+      const jv::tgRoute& r = c.RouteList.at(c.BranchCandidates[k].Route);
+      if (r.Element < 0 || r.Element >= int(DrawForm->drawing.Elements.size())) continue;
+      const jv::EntryPoint middle = jv::PointOnEntry(jv::EntryFromEnd(DrawForm->drawing, c, r), 0.5);
+      out += " " + point(middle.x, middle.y);
+    }
+    return out;
+  }
+
   void Perform(const probe::Action& a) {
     const std::string& v = a.verb;
     if (v == "command") {
@@ -907,7 +937,7 @@ class Probe {
 
   const Options& o_;
   ProbeUi& ui_;
-  std::string lastPrompt_;
+  std::string lastPrompt_, lastWays_;
   bool shown_ = true;
 };
 

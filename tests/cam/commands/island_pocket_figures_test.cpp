@@ -4,7 +4,8 @@
 // lid closes, a frame of four bars. Rules that chose a figure at a branch
 // by themselves once pocketed both rooms, one triangle of the boss
 // (milling the other), or the gap of the U for an island (milling the
-// lid). The chain now asks where the ways differ, and the user's clicks
+// lid), or took a sector for a round outline whose wall its arc lies on.
+// The chain now asks where the ways differ, and the user's clicks
 // build the figure meant: each figure is picked from every side, inside
 // and out, on each of its sides, one pick at a time, each question
 // answered by a click on the way along the figure meant; every program,
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
+#include <utility>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -33,14 +36,18 @@ using pocket_reach::P2;
 constexpr int kIsland = 0xB100;
 constexpr double kTool = 3, kStep = 1.2;
 
-// A drawn line, or a circle (r > 0).
+// A drawn line, a circle (r > 0), or an arc (r > 0, from x1 to y1
+// degrees counter-clockwise).
 struct Drawn {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0, r = 0;
+  bool arc = false;
 };
 using Drawing = std::vector<Drawn>;
 
 Drawn Seg(double x0, double y0, double x1, double y1) { return {x0, y0, x1, y1, 0}; }
 Drawn Ring(double cx, double cy, double r) { return {cx, cy, 0, 0, r}; }
+Drawn ArcOf(double cx, double cy, double r, double from, double to) { return {cx, cy, from, to, r, true}; }
+constexpr double kDeg = std::numbers::pi / 180;
 
 // A closed polygon drawn as its sides, each a line of its own.
 void AddPolygon(Drawing& d, const std::vector<P2>& p) {
@@ -48,15 +55,28 @@ void AddPolygon(Drawing& d, const std::vector<P2>& p) {
 }
 std::vector<P2> Box(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 
-// A figure meant by the picks: a polygon or a circle.
+// A figure meant by the picks: a polygon, a circle, or a segment of a
+// circle (the arc from `from` to `to` degrees and its chord).
 struct Figure {
   std::vector<P2> corners;
   double cx = 0, cy = 0, r = 0;
+  double from = 0, to = 0;
+  bool Segment() const { return r > 0 && from != to; }
 };
 Figure Polygon(std::vector<P2> corners) { return {std::move(corners), 0, 0, 0}; }
 Figure Circle(double cx, double cy, double r) { return {{}, cx, cy, r}; }
+Figure Segment(double cx, double cy, double r, double from, double to) { return {{}, cx, cy, r, from, to}; }
+P2 OnCircle(double cx, double cy, double r, double degrees) {
+  return {cx + r * std::cos(degrees * kDeg), cy + r * std::sin(degrees * kDeg)};
+}
 
 void AddWalls(const Figure& f, std::vector<pocket_reach::Wall>& walls) {
+  if (f.Segment()) {
+    const P2 a = OnCircle(f.cx, f.cy, f.r, f.from), b = OnCircle(f.cx, f.cy, f.r, f.to);
+    walls.push_back(pocket_reach::WallArc(f.cx, f.cy, f.r, f.from, f.to));
+    walls.push_back(pocket_reach::WallLine(b.x, b.y, a.x, a.y));
+    return;
+  }
   if (f.r > 0) {
     walls.push_back(pocket_reach::WallCircle(f.cx, f.cy, f.r));
     return;
@@ -74,7 +94,13 @@ std::vector<jv::tgContour> WallEntries(const Figure& f) {
   if (f.r > 0) {
     e.Kind = jv::kContourCounterClockwise;
     e.CX() = f.cx, e.CY() = f.cy, e.R() = f.r, e.StartAngle() = 0, e.EndAngle() = jv::kTwoPi;
-    return {e};
+    if (!f.Segment()) return {e};
+    e.StartAngle() = f.from * kDeg, e.EndAngle() = f.to * kDeg;
+    jv::tgContour chord;
+    chord.Kind = jv::kContourLine;
+    const P2 a = OnCircle(f.cx, f.cy, f.r, f.from), b = OnCircle(f.cx, f.cy, f.r, f.to);
+    chord.X1() = b.x, chord.Y1() = b.y, chord.X2() = a.x, chord.Y2() = a.y;
+    return {e, chord};
   }
   e.Kind = jv::kContourLine;
   for (size_t k = 0; k < f.corners.size(); ++k) {
@@ -262,7 +288,51 @@ FigureCase UnequalIslandsSideBySide() {
           {Polygon(Box(0, 0, 100, 60)), Polygon(Box(20, 20, 40, 40)), Polygon(Box(40, 15, 70, 45))}, {90, 5}};
 }
 
+// A boss R 30 at (30, 30) drawn as two half arcs and a quarter drawn
+// again over the end of the lower one, in the square (-30,-30)-(90,90):
+// picked on the quarter's start, on it, beside it, inside and out.
+FigureCase BossOfTwoArcsAndAQuarterAgain() {
+  Drawing d;
+  AddPolygon(d, Box(-30, -30, 90, 90));
+  d.push_back(ArcOf(30, 30, 30, 0, 180)), d.push_back(ArcOf(30, 30, 30, 180, 360));
+  d.push_back(ArcOf(30, 30, 30, 270, 360));
+  std::vector<P2> boss;
+  for (const auto& [degrees, r] : {std::pair{270.0, 30.2}, {270.0, 29.8}, {315.0, 30.2}, {200.0, 29.8}, {90.0, 30.2}})
+    boss.push_back(OnCircle(30, 30, r, degrees));
+  return {"BossOfTwoArcsAndAQuarterAgain", d, {{{30, -29.8}, {-29.8, 30}}, boss},
+          {Polygon(Box(-30, -30, 90, 90)), Circle(30, 30, 30)}, {-20, -20}};
+}
+
+// A round outline R 40 at (50, 50) of two arcs, with a segment island
+// (the arc 30..90 and its chord) on its wall and a circle island: the
+// outline picked where the segment's arc lies, inside and out, and
+// elsewhere; the segment by its chord and by its arc.
+FigureCase RoundOutlineWithASegmentIsland(const char* name, bool wallCutAtTheSegment) {
+  Drawing d;
+  if (wallCutAtTheSegment) {
+    for (const auto& [from, to] : {std::pair{0.0, 30.0}, {30.0, 90.0}, {90.0, 180.0}, {180.0, 360.0}})
+      d.push_back(ArcOf(50, 50, 40, from, to));
+  } else {
+    d.push_back(ArcOf(50, 50, 40, 0, 180)), d.push_back(ArcOf(50, 50, 40, 180, 360));
+  }
+  d.push_back(ArcOf(50, 50, 40, 30, 90));
+  const P2 a = OnCircle(50, 50, 40, 30), b = OnCircle(50, 50, 40, 90);
+  d.push_back(Seg(a.x, a.y, b.x, b.y));
+  d.push_back(Ring(50, 40, 8));
+  const P2 chordMiddle = OnCircle(50, 50, 40 * std::sqrt(0.75) + 0.2, 60);
+  return {name,
+          d,
+          {{OnCircle(50, 50, 39.8, 60), OnCircle(50, 50, 40.2, 60), OnCircle(50, 50, 39.8, 200)},
+           {chordMiddle, OnCircle(50, 50, 39.8, 75)},
+           {{58, 40}}},
+          {Circle(50, 50, 40), Segment(50, 50, 40, 30, 90), Circle(50, 40, 8)},
+          {50, 20}};
+}
+
 const FigureCase kCases[] = {
+    BossOfTwoArcsAndAQuarterAgain(),
+    RoundOutlineWithASegmentIsland("RoundOutlineWithASegmentIslandOnItsWall", false),
+    RoundOutlineWithASegmentIsland("RoundOutlineCutAtTheSegmentIsland", true),
     Rooms("RoomsAsTwoPolylines", false),
     Rooms("RoomsSharingOneLine", true),
     RoomOnALargerOutline("RoomOnALargerOutlinesWholeSide", false),
@@ -298,17 +368,21 @@ class IslandFigures : public cam_test::CamTest, public testing::WithParamInterfa
     camHost.page.ArcsByRadius = false;
     camHost.page.ToolHeader.clear();
     camHost.page.ToolFooter.clear();
-    for (const Drawn& e : GetParam().drawing) e.r > 0 ? Circle(e.x0, e.y0, e.r) : Line(e.x0, e.y0, e.x1, e.y1);
+    for (const Drawn& e : GetParam().drawing)
+      e.arc    ? Arc(e.x0, e.y0, e.r, e.x1 * kDeg, e.y1 * kDeg)
+      : e.r > 0 ? Circle(e.x0, e.y0, e.r)
+                : Line(e.x0, e.y0, e.x1, e.y1);
   }
 
-  // The element a click at p picks: the nearest line or circle.
+  // The element a click at p picks: the nearest line, circle or arc.
   int Under(P2 p) const {
     int best = -1;
     double nearest = std::numeric_limits<double>::infinity();
     for (size_t i = 0; i < form.drawing.Elements.size(); ++i) {
       const jv::tgDrawBase& e = form.drawing.Elements[i];
       const double d = e.Type == jv::kCircle ? std::fabs(std::hypot(p.x - e.R(0), p.y - e.R(1)) - e.R(2))
-                                             : jv::PointSegmentDistance(e.R(0), e.R(1), e.R(2), e.R(3), p.x, p.y);
+                       : e.Type == jv::kArc ? jv::DistanceToArc(e.R(0), e.R(1), e.R(2), e.R(3), e.R(4), p.x, p.y)
+                                            : jv::PointSegmentDistance(e.R(0), e.R(1), e.R(2), e.R(3), p.x, p.y);
       if (d < nearest) nearest = d, best = int(i);
     }
     return best;

@@ -602,10 +602,11 @@ TEST_F(IslandPocketTest, OpenOuterContourIsRefused) {
   EXPECT_EQ(camHost.step, 1);
 }
 
-// An island that does not close, or one whose branch choice is ended with
-// the End key, is left out and said; the outline and the islands picked
-// before it stay, and the pocket can be finished without it.
-TEST_F(IslandPocketTest, IslandThatDoesNotCloseIsLeftOutAndThePicksStay) {
+// An island that does not close is left out and said; the outline and the
+// islands picked before it stay, and the pocket can be finished without
+// it. An island whose branch choice is ended with the End key ends the
+// command, as Escape there does: nothing goes on as if it were taken.
+TEST_F(IslandPocketTest, IslandThatDoesNotCloseIsLeftOutAndEndAtItsQuestionEndsTheCommand) {
   const int bottom = Rectangle(0, 0, 100, 60);
   const int open = Line(40, 20, 60, 20);
   // Two squares with a line between them: picked right on it, the chain asks.
@@ -620,16 +621,25 @@ TEST_F(IslandPocketTest, IslandThatDoesNotCloseIsLeftOutAndThePicksStay) {
   EXPECT_EQ(LastMessage(), "open");
   EXPECT_EQ(form.ContourWorkBuffer.ContourCount, 4);
   EXPECT_EQ(camHost.hint, Hint(0xB105));
+  Event(jv::kEventNo);
+  Snap(50, 30);
+  EXPECT_EQ(rows, std::vector<std::string>{"Island Z-3"});
+
+  rows.clear();
+  const size_t stages = jv::Cam().Stages.size();
+  Confirm(kIsland);
+  Pick(bottom, 50, 0);
   Event(jv::kEventYes);
   ui.messages.clear();
   Pick(between, 40, 35);
   ASSERT_EQ(form.input.ChainState, jv::kChainBranchWait);
   form.ExecuteCommand(jv::DeclineBranchChoice(form.Chain, form.input.ChainState));
-  EXPECT_EQ(form.ContourWorkBuffer.ContourCount, 4);
-  EXPECT_EQ(camHost.hint, Hint(0xB105));
+  EXPECT_EQ(camHost.step, 1);
+  EXPECT_EQ(camHost.hint, Hint(0xB101));
   Event(jv::kEventNo);
   Snap(50, 30);
-  EXPECT_EQ(rows, std::vector<std::string>{"Island Z-3"});
+  EXPECT_TRUE(rows.empty());
+  EXPECT_EQ(jv::Cam().Stages.size(), stages);
 }
 
 // A picked island that adds nothing to what stays is said with a place on

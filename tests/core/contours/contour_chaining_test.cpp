@@ -396,14 +396,18 @@ TEST(Chaining, RedrawShowsChainInColour24AndOffersIn21) {
   EXPECT_EQ(redraw.DrawnIn(kHighlightColour), (std::vector<int>{up, right}));
 }
 
-TEST(Chaining, OnlyTheFirstEightMeetingElementsAreOffered) {
+// Every line meeting the chain's end is offered, however many meet there:
+// a click can take the ninth, drawn last.
+TEST(Chaining, EveryMeetingElementIsOffered) {
   Chainer k;
   const int a = test::AddLine(k.d, -10, 0, 0, 0);
-  for (int i = 0; i < 9; ++i) test::AddLine(k.d, 0, 0, std::cos(i * 0.3), 1 + std::sin(i * 0.3));
+  for (int i = 0; i < 11; ++i) test::AddLine(k.d, 0, 0, 10 * std::cos(i * 0.3), 10 * std::sin(i * 0.3));
   ASSERT_EQ(k.Start(a, -5, 1), kEventBranchWait);
-  EXPECT_EQ(k.c.OfferedCount, kMaxBranchCandidates);
-  EXPECT_EQ(k.display.DrawnIn(kHighlightColour), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
-  EXPECT_GT(k.c.RouteList.back().Kind, 0);  // the ninth stays unused
+  EXPECT_EQ(k.c.OfferedCount, 11);
+  EXPECT_EQ(k.display.DrawnIn(kHighlightColour), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  k.Click(10 * std::cos(3.0) * 0.5, 10 * std::sin(3.0) * 0.5);
+  ASSERT_EQ(k.b.ContourCount, 2);
+  EXPECT_EQ(k.b.Entries[1].Element, 11);
 }
 
 // Only lines and arcs of the picked element's page and layer that are not

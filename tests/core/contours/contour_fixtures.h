@@ -93,6 +93,8 @@ struct RecordingDisplay : ChainDisplay {
   void BringPointIntoView(double x, double y) override { viewPoints.push_back({x, y}); }
   void ShowMessageText(const std::string& text) override { messages.push_back(text); }
   void SetBusy(bool) override {}
+  int beeps = 0;
+  void Beep() override { ++beeps; }
   std::vector<int> DrawnIn(int colour) const {
     std::vector<int> out;
     for (auto [i, c] : draws)
