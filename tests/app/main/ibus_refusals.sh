@@ -12,16 +12,8 @@ probe=$1
 lang=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-missing=""
-for tool in ibus-daemon ibus dbus-run-session xdotool xvfb-run xwininfo gsettings; do
-  command -v "$tool" >/dev/null 2>&1 || missing+=" $tool"
-done
-[[ -d /usr/share/ibus/component && -n "$(ls /usr/share/ibus/component | grep -i anthy)" ]] || missing+=" ibus-anthy"
-if [[ -n "$missing" ]]; then
-  echo "missing:$missing (apt-get install ibus ibus-anthy dbus-x11 xdotool xvfb x11-utils)"
-  [[ "${CI:-}" == "true" ]] && exit 1
-  exit 77
-fi
+source "$here/ibus_session.sh"
+need_ibus
 
 work=$(mktemp -d)
 trap 'fusermount -u -z "$work/xdg/doc" 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work"; }' EXIT
@@ -30,21 +22,8 @@ inner=$(cat <<'INNER'
 set -uo pipefail
 work=$1 probe=$2
 source "$3"
-ibus-daemon --panel=disable --xim -r -d >/dev/null 2>&1
-for _ in $(seq 1 60); do ibus list-engine 2>/dev/null | grep -q anthy && break; sleep 0.5; done
-# "ibus engine NAME" may say it failed where it did not: the engine in use
-# is asked for.
-use_engine() {
-  for _ in $(seq 1 20); do
-    ibus engine "$1" >/dev/null 2>&1
-    [[ "$(ibus engine 2>/dev/null)" == "$1" ]] && return 0
-    sleep 0.5
-  done
-  echo "the engine $1 did not start"
-  exit 20
-}
-export QT_IM_MODULE=ibus XMODIFIERS=@im=ibus
-
+source "$4"
+start_ibus anthy
 # Each row: its name, the engine, the probe's script (the command, and the
 # focus given to the input box by the full-width blank where asked), the
 # keys typed by xdotool, and the texts said, as the probe's notes.
@@ -100,14 +79,7 @@ exit $failed
 INNER
 )
 
-mkdir -p "$work/xdg" "$work/user"
-chmod 700 "$work/xdg"
 cp -r "$lang" "$work/Lang"
-# The engine runs on the system's python3; the input mode is hiragana.
-export PATH=/usr/bin:/bin:/usr/sbin:/sbin:$PATH
-export XDG_RUNTIME_DIR=$work/xdg HOME=$work/user GSETTINGS_BACKEND=keyfile
-gsettings set org.freedesktop.ibus.engine.anthy.common input-mode 0
-timeout 170 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" \
-  dbus-run-session -- bash -c "$inner" inner "$work" "$probe" "$here/main_window.sh"
+in_ibus_session "$work" "$inner" "$work" "$probe" "$here/main_window.sh" "$here/ibus_session.sh"
 rc=$?
 [[ $rc -eq 0 ]] || { echo "ibus refusals failed ($rc)"; exit 1; }
