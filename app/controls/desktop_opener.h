@@ -9,10 +9,12 @@
 
 namespace jv {
 
-// How long an opener's exit is waited for. One still running then waits for
-// the viewer it started (a browser started in the foreground): it is taken
-// to show the document and is left to run.
-inline constexpr std::chrono::milliseconds kOpenerExitBound{5000};
+// How long an opener's exit is waited for, without holding the program: one
+// still running then waits for the viewer it started (a browser started in
+// the foreground), taken to show the document, and is left to run.
+// xdg-open on a desktop it does not know tries a score of browsers in turn,
+// which took 4 s on a busy machine before it said it found none.
+inline constexpr std::chrono::milliseconds kOpenerExitBound{20000};
 
 // Starts `opener url` and returns at once. `told` runs once, at once or
 // later from the event loop: false when the opener could not start, or ended
