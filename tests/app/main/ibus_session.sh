@@ -15,6 +15,13 @@ need_ibus() {
   exit 77
 }
 
+# Sets `work` to a fresh folder, removed when the script ends.
+make_work() {
+  work=$(mktemp -d)
+  # The session's document portal may still hold its folder a moment.
+  trap 'fusermount -u -z "$work/xdg/doc" 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work"; }' EXIT
+}
+
 # in_ibus_session WORK INNER ARGS...: runs the bash text INNER with ARGS
 # under a virtual X server, in a session bus of its own, its folders in
 # WORK; anthy's input mode is hiragana. INNER starts ibus with

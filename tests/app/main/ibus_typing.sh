@@ -21,10 +21,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 source "$here/ibus_session.sh"
 need_ibus
-
-work=$(mktemp -d)
-# The session's document portal may still hold its folder a moment.
-trap 'fusermount -u -z "$work/xdg/doc" 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work"; }' EXIT
+make_work
 
 inner=$(cat <<'INNER'
 set -uo pipefail
