@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -12,10 +11,10 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTimer>
-#include <QUrl>
 #include <memory>
 #include <vector>
 
+#include "app/controls/desktop_opener.h"
 #include "app/controls/dialog_note.h"
 #include "app/controls/file_dialog_lists.h"
 #include "app/controls/input_query.h"
@@ -226,8 +225,11 @@ bool QtUiServices::InputQuery(const std::string& caption, const std::string& pro
   return RunInputQueryNear(caption, prompt, value, takes);
 }
 
-bool QtUiServices::OpenUrl(const std::string& url) {
-  return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+void QtUiServices::OpenUrl(const std::string& url, std::function<void()> failed) {
+  // Qt's own road counts a started xdg-open as shown, whatever it says next.
+  OpenWithDesktop(QStringLiteral("xdg-open"), QString::fromStdString(url), [failed = std::move(failed)](bool shown) {
+    if (!shown && failed) failed();
+  });
 }
 
 std::optional<FontChoice> QtUiServices::ChooseFont(const FontChoice& initial) {

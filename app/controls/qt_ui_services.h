@@ -30,7 +30,7 @@ class QtUiServices : public UiServices {
   std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value,
                   const TakesChoice& takes = {}) override;
-  bool OpenUrl(const std::string& url) override;
+  void OpenUrl(const std::string& url, std::function<void()> failed) override;
   std::optional<FontChoice> ChooseFont(const FontChoice& initial) override;
 
  private:

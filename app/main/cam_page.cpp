@@ -58,6 +58,8 @@ constexpr int kDropFromElsewhere = 0xB30D;
 constexpr int kDropOnItsOwnRow = 0xB30E;
 constexpr int kDropPastTheRows = 0xB30F;  // the rows follow
 constexpr int kNoStageToDelete = 0xB310;
+// The program ends while stages wait for machining end.
+constexpr int kStagesWaitingAtExit = 0xB31E;
 
 // The edit's number as typed, by the rule of every number field; an empty
 // edit holds 0, as a numeric edit does. NaN when it holds no number,
@@ -530,6 +532,13 @@ void TMainForm::MillStopButtonClick() {
   if (jv::Ui().MessageBox(TextById(0xB301), kSystemCaption, jv::MessageIcon::Question,
                           jv::MessageButtons::OkCancel) == jv::MessageResult::Ok)
     AssembleProgram();
+}
+
+bool TMainForm::MayDropStages() {
+  // The stages live in this run alone: no file holds them.
+  if (StageRows(MillGrid) <= 0) return true;
+  return jv::Ui().MessageBox(TextById(kStagesWaitingAtExit), kSystemCaption, jv::MessageIcon::Question,
+                             jv::MessageButtons::OkCancel) == jv::MessageResult::Ok;
 }
 
 void TMainForm::AssembleProgram() {

@@ -91,8 +91,10 @@ void TMainForm::InputComboEnter() {
   const jv::TypedInput r = jv::ReadTypedInput(text, in.InputFlags, EasyCalc);
   switch (r.kind) {
     case jv::TypedInput::Kind::Nothing:
+      // Said as the same word typed or committed in the drawing window is:
+      // the box answers no yes or no.
       if (!text.empty()) {
-        jv::SayRefused(jv::kNothingTypedAskedText, "", text);
+        DrawForm->SayNotTaken(text);
         refused();
       }
       return;

@@ -224,9 +224,10 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   jv::SecondStartServer::Watcher HandOverEnded;
 
   // ---- the exit (program_exit.cpp) ------------------------------------------
-  // Asks for every unsaved document: the drawing (OK / Cancel) and the NC
-  // program (the question of NC New, naming the program). True when nothing
-  // is kept. Names handed over meanwhile are refused.
+  // Asks for every unsaved document: the drawing (OK / Cancel), the stages
+  // waiting for machining end (OK / Cancel) and the NC program (the question
+  // of NC New, naming the program). True when nothing is kept. Names handed
+  // over meanwhile are refused.
   bool ConfirmExit();
   // SIGTERM and SIGINT: the window closes the ordinary way (asking for
   // unsaved work) as soon as no box, dialog or menu of the program is open,
@@ -235,6 +236,9 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   bool CloseWanted() const { return closeWanted_; }
   // True when the NC editor holds no unsaved change or the user lets it go.
   bool MayDropNcProgram();
+  // True when the stage list lists no stage or the user lets them go
+  // (cam_page.cpp).
+  bool MayDropStages();
   // True, saying why in the status bar, while a run of the NC view reads
   // the editor's program: every road that would change the program then
   // leaves it as it is (nc_simulation.cpp).

@@ -1,7 +1,8 @@
 // The end of the program: ファイル ▸ 終了, the window's close, SIGTERM,
-// SIGINT, SIGHUP (the terminal closed) and the desktop's log-out all ask for every unsaved document first; a program
-// that is asking or ending refuses names handed over by later starts, so
-// that each opens its file itself.
+// SIGINT, SIGHUP (the terminal closed) and the desktop's log-out all ask for
+// every unsaved document and the stages waiting for machining end first; a
+// program that is asking or ending refuses names handed over by later
+// starts, so that each opens its file itself.
 #include <QCloseEvent>
 #include <QTimer>
 
@@ -13,7 +14,7 @@ bool TMainForm::ConfirmExit() {
   // waits for their answers.
   if (exitState_ != ExitState::Running) return false;
   exitState_ = ExitState::Asking;
-  const bool agreed = ConfirmDiscard() && MayDropNcProgram();
+  const bool agreed = ConfirmDiscard() && MayDropStages() && MayDropNcProgram();
   exitState_ = ExitState::Running;
   return agreed;
 }

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -347,9 +346,11 @@ void TMainForm::HelpItemClick(const char* anchor) {
     return jv::ShowErrorMessage(jv::ProgramTexts().TextById(kHelpFileMissingText) + shown);
   QUrl url = jv::LocalUrlOfPath(HelpFileName);
   url.setFragment(QString::fromLatin1(anchor));
-  // Without a desktop browser nothing opens: say so, with the page's place.
-  if (!jv::Ui().OpenUrl(url.toString(QUrl::FullyEncoded).toStdString()))
+  // Without a desktop browser nothing opens, and the opener may say so only
+  // after it started: said then, with the page's place.
+  jv::Ui().OpenUrl(url.toString(QUrl::FullyEncoded).toStdString(), [shown] {
     jv::ShowErrorMessage(jv::ProgramTexts().TextById(kNoBrowserText) + shown);
+  });
 }
 
 void TMainForm::SystemInfoItemClick() {

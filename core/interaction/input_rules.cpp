@@ -88,12 +88,12 @@ KeyPressResult KeyPressRule(KeyPressState& s, std::uint8_t ch) {
   }
   if (s.InputFlags & kInputYesNo) {
     if (const int answer = YesNoAnswer(character)) return {KeyPressResult::Event, answer, {}};
-    return {};
+    return {KeyPressResult::Refused, 0, character};
   }
   if (character == " " && s.RepeatOffered) return {KeyPressResult::RepeatValue, kEventTyped, {}};
   if (TypedTextGoesToInputBox(s.InputFlags))
     return {KeyPressResult::FillInputBox, 0, character == " " ? std::string() : character};
-  return {};
+  return {KeyPressResult::Refused, 0, character};
 }
 
 }  // namespace jv

@@ -57,11 +57,13 @@ bool ZoomAtCursor(ViewState& v, IPoint mouse, bool zoomIn, double factor);
 // A character typed into the drawing window, byte by byte as CP932 holds
 // it: a double-byte character (kana, kanji, full-width signs) counts once
 // its second byte arrives, and fills the input box as a printable ASCII
-// character does; the full-width blank focuses the box.
+// character does; the full-width blank focuses the box. One the step
+// cannot take (a digit at a pick, a letter other than y and n at a yes or
+// no) is refused, to be said as a committed word is.
 struct KeyPressResult {
-  enum Kind { Nothing, Event, RepeatValue, FillInputBox, FocusInputBox } What = Nothing;
+  enum Kind { Nothing, Event, RepeatValue, FillInputBox, FocusInputBox, Refused } What = Nothing;
   int EventCode = 0;
-  std::string Text;  // the input box's new text, CP932
+  std::string Text;  // the input box's new text, or the refused character, CP932
 };
 struct KeyPressState {
   int InputFlags = 0;

@@ -215,6 +215,10 @@ class TDrawForm : public QWidget {
   // as its CP932 bytes (a beep for one CP932 cannot hold); once one has
   // been given to the input box, the rest is typed into the box.
   void TypeCharacters(const QString& text);
+  // A word or key (CP932) the running step cannot take, typed or committed
+  // here or entered in the input box: said once, with the step's own text
+  // (how to answer a yes or no; else that the step takes picks).
+  void SayNotTaken(const std::string& word);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

@@ -35,9 +35,15 @@ bool TDrawForm::TypeByte(std::uint8_t ch) {
     case jv::KeyPressResult::FocusInputBox:
       QueueHandOffToInputBox();
       return true;
+    case jv::KeyPressResult::Refused: SayNotTaken(r.Text); break;
     case jv::KeyPressResult::Nothing: break;
   }
   return false;
+}
+
+void TDrawForm::SayNotTaken(const std::string& word) {
+  // A yes or no says how to answer; any other step takes picks alone.
+  jv::SayRefused(input.InputFlags & jv::kInputYesNo ? jv::kYesOrNoAskedText : jv::kNothingTypedAskedText, "", word);
 }
 
 // ---- the hand-over to the input box -----------------------------------------
@@ -217,13 +223,10 @@ bool TDrawForm::CommitAnswered(const QString& commit) {
       ExecuteCommand(answer);
       return true;
     }
-    // The full-width blank gives the box the focus, as it does at every step.
-    if (commit.startsWith(QChar(0x3000))) return false;
-    jv::SayRefused(jv::kYesOrNoAskedText, "", word);
-    return true;
   }
+  // The full-width blank gives the box the focus, as it does at every step.
   if (commit.startsWith(QChar(0x3000))) return false;
-  jv::SayRefused(jv::kNothingTypedAskedText, "", word);
+  SayNotTaken(word);
   return true;
 }
 

@@ -61,10 +61,9 @@ class RecordingUiServices : public UiServices {
   std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value,
                   const TakesChoice& takes = {}) override;
-  bool OpenUrl(const std::string& url) override {
-    if (!browserInstalled) return false;
+  void OpenUrl(const std::string& url, std::function<void()> failed) override {
+    if (!browserInstalled) return failed();
     openedUrls.push_back(url);
-    return true;
   }
   std::optional<FontChoice> ChooseFont(const FontChoice& initial) override {
     fontRequests.push_back(initial);

@@ -77,8 +77,10 @@ class UiServices {
   virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value,
                           const TakesChoice& takes = {}) = 0;
   // Asks the desktop to show a document (a "file://" URL, maybe with an
-  // anchor) in its own viewer; false when nothing could take it.
-  virtual bool OpenUrl(const std::string& url) = 0;
+  // anchor) in its own viewer. `failed` runs once, at once or later from
+  // the event loop, when nothing could show it: the desktop's opener did
+  // not start or said it failed.
+  virtual void OpenUrl(const std::string& url, std::function<void()> failed) = 0;
   // The font dialog opened on `initial`; nothing when the user cancelled.
   virtual std::optional<FontChoice> ChooseFont(const FontChoice& initial) { return std::nullopt; }
 };

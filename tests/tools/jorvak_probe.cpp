@@ -41,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/desktop_opener.h"
 #include "app/controls/settings_file_write.h"
 #include "app/main/main_form.h"
 #include "app/main/program_start.h"
@@ -120,6 +121,7 @@ struct Options {
   bool holdBoxForSignal = false;  // the first message box stays open until a signal came
   bool holdDialogForSignal = false;  // the first other dialog, likewise
   bool stopInSettingsTurn = false;  // stops itself in its turn at the settings file
+  std::string opener;               // shows the help pages; none: they count as shown
 };
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -129,7 +131,8 @@ struct Options {
                "                    [--tell-early-read] [--tell-settings-reads] [--replace-after-start FILE]\n"
                "                    [--redraw-parts N[:MIN]]\n"
                "                    [--listen] [--start-with FILE] [--hold-box-until-signal]\n"
-               "                    [--hold-dialog-until-signal] [--stop-in-settings-turn] [SCRIPT|-]\n";
+               "                    [--hold-dialog-until-signal] [--stop-in-settings-turn] [--opener PROGRAM]\n"
+               "                    [SCRIPT|-]\n";
   // Without the ends of static objects: a row of the server ends here with
   // its application still standing.
   std::cout.flush();
@@ -173,6 +176,7 @@ Options ParseOptions(int argc, char** argv) {
     else if (a == "--hold-box-until-signal") o.holdBoxForSignal = true;
     else if (a == "--hold-dialog-until-signal") o.holdDialogForSignal = true;
     else if (a == "--stop-in-settings-turn") o.stopInSettingsTurn = true;
+    else if (a == "--opener") o.opener = value(i);
     else if (a == "--redraw-parts") {
       const std::string s = value(i);
       int parts = 0, from = 1;
@@ -206,6 +210,7 @@ class ProbeUi : public jv::RecordingUiServices {
   bool holdNextQuestion = false;    // open, as a box on screen is, until a hand-over ended
   bool holdNextBoxForSignal = false;  // open, as a box on screen is, until a signal came
   bool holdNextDialogForSignal = false;  // a dialog that is no message box, likewise
+  std::string opener;                    // the program that shows help pages, as xdg-open does
 
   void Beep() override {
     RecordingUiServices::Beep();
@@ -266,10 +271,17 @@ class ProbeUi : public jv::RecordingUiServices {
     if (!ok || !takes) Say(line + (ok ? probe::Quoted(value) : "cancel"));
     return ok;
   }
-  bool OpenUrl(const std::string& url) override {
-    RecordingUiServices::OpenUrl(url);
+  // Without an opener the page counts as shown; with one, the program's
+  // own opening runs it, and its outcome is waited for before the next step.
+  void OpenUrl(const std::string& url, std::function<void()> failed) override {
     Say("open-url " + url);
-    return true;
+    if (opener.empty()) return RecordingUiServices::OpenUrl(url, std::move(failed));
+    std::optional<bool> shown;
+    jv::OpenWithDesktop(QString::fromStdString(opener), QString::fromStdString(url), [&shown](bool s) { shown = s; });
+    ServeUntil([&] { return shown.has_value(); });
+    Say(std::string("open-url -> ") + (*shown ? "shown" : "failed"));
+    if (*shown) openedUrls.push_back(url);
+    else failed();
   }
   std::optional<jv::FontChoice> ChooseFont(const jv::FontChoice& initial) override {
     auto r = RecordingUiServices::ChooseFont(initial);
@@ -1060,6 +1072,7 @@ int RunProbe(int argc, char** argv) {
     ui.log = o.log;
     ui.holdNextBoxForSignal = o.holdBoxForSignal;
     ui.holdNextDialogForSignal = o.holdDialogForSignal;
+    ui.opener = o.opener;
     if (o.stopInSettingsTurn)
       jv::SettingsReadInTurn = [&ui] {
         // Once: as a program held there, then continued.

@@ -32,6 +32,13 @@ std::string NcQuestion(const std::string& answer) {
   return "message caption=\" Halvorin System Message\" "
          "text=\"noname.nc\nNCプログラムが変更されています。変更を破棄してよろしいですか？\" buttons=yes,no -> " + answer;
 }
+std::string StagesQuestion(const std::string& answer) {
+  return "message caption=\" Halvorin System Message\" text=\"工程一覧に、加工終了を待っている工程があります。"
+         "終了すると、これらの工程は失われます。終了してよろしいですか？\" buttons=ok,cancel -> " + answer;
+}
+std::string DeleteStageQuestion() {
+  return "message caption=\"ジョルヴァク\" text=\"工程 0 を削除しますか？\" buttons=yes,no -> yes";
+}
 std::string MachiningEndQuestion() {
   return "message caption=\" Halvorin System Message\" text=\"加工を終了してNCプログラムを作りますか？\" "
          "buttons=ok,cancel -> ok";
@@ -39,17 +46,17 @@ std::string MachiningEndQuestion() {
 
 #define NC_TYPED "edit G01X10Y10F100\n"
 #define LINE_DRAWN "command 2000\nclick 0 0\nclick 10 10\n"
-// A mill path along two points, and machining end: the program the CAM
-// commands make, never saved.
-#define CAM_PROGRAM \
-  "view 10 5 5\ncommand 0xB070\naction SetCamButton\nclick 0 0\nclick 10 0\nkey End\nanswer ok\n" \
-  "action MillStopButton\n"
+// A mill path along two points: a stage listed, waiting for machining end.
+#define STAGE_LISTED "view 10 5 5\ncommand 0xB070\naction SetCamButton\nclick 0 0\nclick 10 0\nkey End\n"
+#define CAM_PROGRAM STAGE_LISTED "answer ok\naction MillStopButton\n"
 
 struct ExitRow {
   const char* name;
   const char* script;  // the work, the answers and the request to end
   std::vector<std::string> messages;
   bool ends;
+  // A line the program left in the NC editor holds; nullptr: not looked at.
+  const char* ncHolds = nullptr;
 };
 
 void PrintTo(const ExitRow& r, std::ostream* os) { *os << r.name; }
@@ -69,6 +76,7 @@ TEST_P(ExitAsks, ForEveryUnsavedDocumentBeforeTheProgramEnds) {
   ASSERT_EQ(out.status, 0) << out.out;
   EXPECT_EQ(WholeMessages(out.out), r.messages) << out.out;
   EXPECT_EQ(out.out.find("main window closed") != std::string::npos, r.ends) << out.out;
+  if (r.ncHolds) EXPECT_NE(temp.Read("left.nc").find(r.ncHolds), std::string::npos) << temp.Read("left.nc");
 }
 
 const ExitRow kExitRows[] = {
@@ -92,6 +100,24 @@ const ExitRow kExitRows[] = {
      {DrawingQuestion("cancel")}, false},
     {"drawing_dropped_program_kept", LINE_DRAWN NC_TYPED "answer ok\nanswer no\nsignal TERM\n",
      {DrawingQuestion("ok"), NcQuestion("no")}, false},
+    // The stages waiting for machining end are asked for on every road;
+    // kept, they stay listed and machining end writes them.
+    {"stages_kept_at_the_menu_exit", STAGE_LISTED "answer cancel\naction AcExit\nanswer ok\naction MillStopButton\n",
+     {StagesQuestion("cancel"), MachiningEndQuestion()}, false, "X10.0Y0.0F200"},
+    {"stages_dropped_at_the_menu_exit", STAGE_LISTED "answer ok\naction AcExit\n", {StagesQuestion("ok")}, true},
+    {"stages_kept_at_sigterm", STAGE_LISTED "answer cancel\nsignal TERM\nanswer ok\naction MillStopButton\n",
+     {StagesQuestion("cancel"), MachiningEndQuestion()}, false, "X10.0Y0.0F200"},
+    {"stages_dropped_at_sigterm", STAGE_LISTED "answer ok\nsignal TERM\n", {StagesQuestion("ok")}, true},
+    {"stages_kept_at_sighup", STAGE_LISTED "answer cancel\nsignal HUP\n", {StagesQuestion("cancel")}, false},
+    {"stages_dropped_at_sigint", STAGE_LISTED "answer ok\nsignal INT\n", {StagesQuestion("ok")}, true},
+    // after the drawing, before the NC program; kept, the program is not asked for
+    {"drawing_stages_and_program_dropped", LINE_DRAWN STAGE_LISTED NC_TYPED "answer ok\nanswer ok\nanswer yes\nsignal HUP\n",
+     {DrawingQuestion("ok"), StagesQuestion("ok"), NcQuestion("yes")}, true},
+    {"stages_kept_program_not_asked", STAGE_LISTED NC_TYPED "answer cancel\naction AcExit\n",
+     {StagesQuestion("cancel")}, false},
+    // a stage whose row was deleted waits for nothing
+    {"deleted_stage_asks_nothing", STAGE_LISTED "answer yes\naction ProcDelButton\naction AcExit\n",
+     {DeleteStageQuestion()}, true},
     {"saved_program_asks_nothing", NC_TYPED "action NcSaveButton\naction AcExit\n", {}, true},
     {"nothing_changed_asks_nothing", "action AcExit\n", {}, true},
 };

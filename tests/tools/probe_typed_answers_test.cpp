@@ -1,8 +1,9 @@
 // What is typed at a step, through the real program: a yes-or-no question
 // takes y and n typed full-width (a kana keyboard, an input method left in
 // its full-width mode), which it once dropped while the question waited;
-// a point typed with blanks around it is taken as the fields take " 5",
-// where " 10,10" was refused as no point.
+// any other key there is said, with how to answer; a point typed with
+// blanks around it is taken as the fields take " 5", where " 10,10" was
+// refused as no point.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -29,6 +30,7 @@ struct AnswerRow {
   const char* name;
   std::string script;
   size_t elements;  // after the script
+  std::vector<std::string> said = {};  // the notes in the status bar, UTF-8
 };
 void PrintTo(const AnswerRow& row, std::ostream* os) { *os << row.name; }
 
@@ -36,7 +38,7 @@ const AnswerRow kRows[] = {
     {"FullWidthYesDeletes", "command 9060\nkeys ｙ\n", 1},
     {"FullWidthCapitalYesDeletes", "command 9060\nkeys Ｙ\n", 1},
     {"HalfWidthYesDeletes", "command 9060\nkeys y\n", 1},
-    {"OtherKanaIsNoAnswer", "command 9060\nkeys ア\n", 2},
+    {"OtherKanaIsNoAnswer", "command 9060\nkeys ア\n", 2, {probe_test::JapaneseText(0x0411) + " 'ア'"}},
     // blanks before, and around the comma, of typed points: one more line
     {"BlanksAroundAPoint", "command 2000\ntype  10,10\ntype 20 , 20\n", 3},
 };
@@ -53,7 +55,11 @@ TEST_P(TypedAnswer, IsTakenAsTheStepAsksIt) {
   for (const std::string& line : LinesStartingWith(r.out, "element "))
     if (line.find(" deleted ") == std::string::npos) ++standing;
   EXPECT_EQ(standing, row.elements) << r.out;
-  EXPECT_TRUE(LinesStartingWith(r.out, "beep").empty()) << r.out;
+  std::vector<std::string> notes;
+  for (const std::string& line : LinesStartingWith(r.out, "note text=\""))
+    notes.push_back(line.substr(11, line.size() - 12));
+  EXPECT_EQ(notes, row.said) << r.out;
+  EXPECT_EQ(LinesStartingWith(r.out, "beep").size(), row.said.size()) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Probe, TypedAnswer, testing::ValuesIn(kRows),

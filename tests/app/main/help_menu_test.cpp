@@ -74,8 +74,10 @@ TEST_F(HelpMenuTest, AMissingPageOrNoBrowserIsSaid) {
   WriteFile("Jorvak.html", "<html></html>");
   ui_.browserInstalled = false;
   TriggerHelpItem();
-  ASSERT_EQ(ui_.messages.size(), 3u);
+  PressF1InDrawingWindow();
+  ASSERT_EQ(ui_.messages.size(), 4u);
   EXPECT_EQ(ui_.messages[2].text, "No browser: " + page);
+  EXPECT_EQ(ui_.messages[3].text, "No browser: " + page);
 }
 
 TEST(HelpPageName, FollowsTheLanguageFile) {

@@ -19,37 +19,16 @@ lang=$2
 probe=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-missing=""
-for tool in ibus-daemon ibus dbus-run-session xdotool xvfb-run xwininfo gsettings; do
-  command -v "$tool" >/dev/null 2>&1 || missing+=" $tool"
-done
-[[ -d /usr/share/ibus/component && -n "$(ls /usr/share/ibus/component | grep -i anthy)" ]] || missing+=" ibus-anthy"
-if [[ -n "$missing" ]]; then
-  echo "missing:$missing (apt-get install ibus ibus-anthy dbus-x11 xdotool xvfb x11-utils)"
-  [[ "${CI:-}" == "true" ]] && exit 1
-  exit 77
-fi
-
-work=$(mktemp -d)
-# The session's document portal may still hold its folder a moment.
-trap 'fusermount -u -z "$work/xdg/doc" 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work"; }' EXIT
+source "$here/ibus_session.sh"
+need_ibus
+make_work
 
 inner=$(cat <<'INNER'
 set -uo pipefail
 work=$1 exe=$2 probe=$3
 source "$4"
-ibus-daemon --panel=disable --xim -r -d >/dev/null 2>&1
-for _ in $(seq 1 60); do ibus list-engine 2>/dev/null | grep -q anthy && break; sleep 0.5; done
-# "ibus engine NAME" may say it failed where it did not: the engine in use is
-# asked for.
-for _ in $(seq 1 20); do
-  ibus engine anthy >/dev/null 2>&1
-  [[ "$(ibus engine 2>/dev/null)" == anthy ]] && break
-  sleep 0.5
-done
-[[ "$(ibus engine 2>/dev/null)" == anthy ]] || { echo "the anthy engine did not start"; exit 20; }
-export QT_IM_MODULE=ibus XMODIFIERS=@im=ibus
-
+source "$5"
+start_ibus anthy
 # Into the drawing window (the middle of the main window), then the keys
 # one by one, as a hand types them.
 # The window passes over the first move after a click: the cursor comes
@@ -118,15 +97,9 @@ echo "the notes read 部品 and あ"
 INNER
 )
 
-mkdir -p "$work/home" "$work/probe" "$work/xdg" "$work/user"
-chmod 700 "$work/xdg"
+mkdir -p "$work/home" "$work/probe"
 cp -r "$lang" "$work/home/Lang"
 cp -r "$lang" "$work/probe/Lang"
-# The engine runs on the system's python3; the input mode is hiragana.
-export PATH=/usr/bin:/bin:/usr/sbin:/sbin:$PATH
-export XDG_RUNTIME_DIR=$work/xdg HOME=$work/user GSETTINGS_BACKEND=keyfile
-gsettings set org.freedesktop.ibus.engine.anthy.common input-mode 0
-timeout 150 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" \
-  dbus-run-session -- bash -c "$inner" inner "$work" "$exe" "$probe" "$here/main_window.sh"
+in_ibus_session "$work" "$inner" "$work" "$exe" "$probe" "$here/main_window.sh" "$here/ibus_session.sh"
 rc=$?
 [[ $rc -eq 0 ]] || { echo "ibus typing failed ($rc)"; exit 1; }

@@ -431,6 +431,65 @@ INSTANTIATE_TEST_SUITE_P(
                {{ImeStep::Key, "M"}, {ImeStep::Key, "6"}, {ImeStep::Key, "\n"}}, "", "M6"}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// ---- a key or word the step cannot take ------------------------------------
+
+// Said once, with the step's own text, whether it was typed or an input
+// method committed it, in the drawing window or the input box: a pick says
+// that it takes picks, a yes or no how to answer it. The input box answers
+// no yes or no; the drawing window's y and n do.
+struct NotTakenRow {
+  const char* name;
+  int command;
+  bool inBox;                  // into the input box, else into the drawing window
+  std::vector<ImeStep> steps;  // Compose is not used; a Key of "\n" is Enter
+  std::vector<const char*> said;  // the text ids' notes, each with what was typed (UTF-8)
+  std::vector<int> ids;
+};
+void PrintTo(const NotTakenRow& row, std::ostream* os) { *os << row.name; }
+
+class NotTakenAtTheStep : public TypedKeys, public testing::WithParamInterface<NotTakenRow> {};
+
+TEST_P(NotTakenAtTheStep, IsSaidOnceWithTheStepsOwnText) {
+  const NotTakenRow& row = GetParam();
+  PressCommand(row.command);
+  if (row.inBox) ClickInputBox();
+  ASSERT_TRUE(jv_test::WaitForFocus(row.inBox ? static_cast<QWidget*>(main_->InputComboBox) : DrawForm));
+  InputMethodLikeIbus ime;
+  for (const ImeStep& step : row.steps) {
+    if (step.kind == ImeStep::Commit) ime.Commit(QString::fromUtf8(step.text));
+    if (step.kind == ImeStep::Key)
+      EXPECT_EQ(TypeThroughTheEventLoop(QString::fromUtf8(step.text), nullptr), 0) << "a box came up while typing";
+    QApplication::processEvents();
+  }
+  std::vector<std::string> notes;
+  for (size_t i = 0; i < row.said.size(); ++i) notes.push_back(Said(row.ids[i], " '" + Cp932(row.said[i]) + "'"));
+  EXPECT_EQ(real_.notes, notes);
+  EXPECT_TRUE(D().Elements.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, NotTakenAtTheStep,
+    testing::Values(
+        // the dimension's first step takes a pick alone: half-width digits
+        // typed were dropped without a word, each is said as the commit is
+        NotTakenRow{"digits_typed_at_a_dimensions_pick", 5000, false, {{ImeStep::Key, "12"}}, {"1", "2"},
+                    {0x040F, 0x040F}},
+        NotTakenRow{"digits_committed_at_a_dimensions_pick", 5000, false,
+                    {{ImeStep::Commit, "\xEF\xBC\x91\xEF\xBC\x92"}}, {"\xEF\xBC\x91\xEF\xBC\x92"}, {0x040F}},
+        // the deletion of duplicates asks yes or no
+        NotTakenRow{"letter_typed_at_a_yes_no", 9060, false, {{ImeStep::Key, "x"}}, {"x"}, {0x0411}},
+        NotTakenRow{"letter_committed_at_a_yes_no", 9060, false, {{ImeStep::Commit, "\xEF\xBD\x98"}},
+                    {"\xEF\xBD\x98"}, {0x0411}},
+        // y entered in the box was said as at a pick
+        NotTakenRow{"y_entered_in_the_box_at_a_yes_no", 9060, true, {{ImeStep::Key, "y\n"}}, {"y"}, {0x0411}},
+        NotTakenRow{"y_committed_in_the_box_at_a_yes_no", 9060, true,
+                    {{ImeStep::Commit, "\xEF\xBD\x99"}, {ImeStep::Key, "\n"}}, {"\xEF\xBD\x99"}, {0x0411}},
+        NotTakenRow{"digits_entered_in_the_box_at_a_dimensions_pick", 5000, true, {{ImeStep::Key, "12\n"}},
+                    {"12"}, {0x040F}},
+        // an answer is taken, not said: n in the drawing window ends the question
+        NotTakenRow{"n_typed_at_a_yes_no_answers", 9060, false, {{ImeStep::Key, "n"}}, {}, {}}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 // ---- the drawing window: the word being composed ---------------------------
 
 // What the box shows of a composition: the word the last input-method event

@@ -102,10 +102,14 @@ const KeyCase kKeys[] = {
     {"space_empties_the_box", kInputValue, false, " ", KeyPressResult::FillInputBox, 0, ""},
     {"space_sends_the_repeat_value", kInputValue, true, " ", KeyPressResult::RepeatValue, kEventTyped, ""},
     {"text_step_takes_letters", kInputText, false, "a", KeyPressResult::FillInputBox, 0, "a"},
-    {"no_typed_input_in_the_step", kInputSnappedPoint, false, "5", KeyPressResult::Nothing, 0, ""},
+    // A character the step cannot take is refused, to be said; it was
+    // once dropped without a word where a committed one was said.
+    {"no_typed_input_in_the_step", kInputSnappedPoint, false, "5", KeyPressResult::Refused, 0, "5"},
+    {"space_without_a_repeat_value_at_a_pick", kInputSnappedPoint, false, " ", KeyPressResult::Refused, 0, " "},
+    {"space_with_a_repeat_value_at_a_pick", kInputSnappedPoint, true, " ", KeyPressResult::RepeatValue, kEventTyped, ""},
     {"yes", kInputYesNo, false, "Y", KeyPressResult::Event, kEventYes, ""},
     {"no", kInputYesNo | kInputValue, false, "n", KeyPressResult::Event, kEventNo, ""},
-    {"other_letter_in_yes_no", kInputYesNo, false, "q", KeyPressResult::Nothing, 0, ""},
+    {"other_letter_in_yes_no", kInputYesNo, false, "q", KeyPressResult::Refused, 0, "q"},
     {"full_width_blank_focuses", kInputValue, false, "\x81\x40", KeyPressResult::FocusInputBox, 0, ""},
     {"lead_byte_then_other", kInputValue, false, "\x81" "5", KeyPressResult::FillInputBox, 0, "5"},
     {"control_character", kInputValue, false, "\x09", KeyPressResult::Nothing, 0, ""},
@@ -116,8 +120,10 @@ const KeyCase kKeys[] = {
     {"half_width_kana_fills_the_box", kInputText, false, "\xB6", KeyPressResult::FillInputBox, 0, "\xB6"},
     {"first_byte_waits", kInputText, false, "\x83", KeyPressResult::Nothing, 0, ""},
     // 0x83 0x79 is a katakana whose second byte is the letter y.
-    {"double_byte_with_y_is_no_yes", kInputYesNo, false, "\x83\x79", KeyPressResult::Nothing, 0, ""},
-    {"kana_in_a_point_step", kInputSnappedPoint, false, "\x83\x65", KeyPressResult::Nothing, 0, ""},
+    {"double_byte_with_y_is_no_yes", kInputYesNo, false, "\x83\x79", KeyPressResult::Refused, 0, "\x83\x79"},
+    {"kana_in_a_point_step", kInputSnappedPoint, false, "\x83\x65", KeyPressResult::Refused, 0, "\x83\x65"},
+    {"first_byte_waits_at_a_pick", kInputSnappedPoint, false, "\x83", KeyPressResult::Nothing, 0, ""},
+    {"full_width_blank_focuses_at_a_yes_no", kInputYesNo, false, "\x81\x40", KeyPressResult::FocusInputBox, 0, ""},
     // Full-width y and n, as a kana keyboard or an input method left on types them.
     {"full_width_y", kInputYesNo, false, "\x82\x99", KeyPressResult::Event, kEventYes, ""},
     {"full_width_capital_n", kInputYesNo, false, "\x82\x6D", KeyPressResult::Event, kEventNo, ""},
