@@ -64,8 +64,9 @@ enum class TSolidFill : uint8_t {
   Ring,     // between the arc and the arc Inner of the way out, and the radial lines joining their ends
 };
 
-// A filled circle or ellipse, or a part of one. A round one has equal
-// half axes and no rotation: its parameters are angles.
+// A filled circle or ellipse, or a part of one. The point of parameter t
+// lies at (RadiusX cos t, RadiusY sin t) from the centre, turned by
+// Rotation: on a round one t is the angle from the axis at Rotation.
 struct TCircleSolid {
   TDPoint Centre;
   double Rotation = 0, RadiusX = 0, RadiusY = 0;  // axis angle, half axes
