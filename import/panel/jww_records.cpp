@@ -86,6 +86,52 @@ bool Put(TPanelStore& p, const CDataSen& s, const JwwPlace& place, const std::st
   return true;
 }
 
+// A circle, arc or ellipse where a block reference puts it: a round one's
+// angles (t0..t1) are angles, an ellipse's its parameters from the axis at
+// `rotation`.
+struct PlacedCurve {
+  TDPoint c;
+  bool round = true;
+  double rotation = 0, a = 0, b = 0, t0 = 0, t1 = kTurn;
+};
+
+// A JWW record's curve where `place` puts it: its half axes rx and ry
+// turned by `tilt`, from parameter a1 to a2, or all round when `whole`. A
+// `round` one is given no tilt, its angles turned instead. Placed angles
+// come into one turn, the start below the end. False for values no
+// drawing has.
+bool PlaceCurve(const JwwPlace& place, double cx, double cy, double rx, double ry, double tilt, double a1, double a2,
+                bool round, bool whole, PlacedCurve& out) {
+  out.c = place.At(cx, cy);
+  if (!Placed(out.c)) return false;
+  if (place.Shift()) {
+    out.round = round;
+    out.rotation = tilt;
+    out.a = rx;
+    out.b = ry;
+    if (!whole) {
+      out.t0 = a1;
+      out.t1 = a2;
+    }
+    return true;
+  }
+  // Scaled, turned or mirrored: the image of the pair of half axes.
+  const TDPoint u = place.Along(rx * std::cos(tilt), rx * std::sin(tilt));
+  const TDPoint v = place.Along(-ry * std::sin(tilt), ry * std::cos(tilt));
+  const PanelWorldCurve w = PanelCurveOfConjugates(out.c.X, out.c.Y, u.X, u.Y, v.X, v.Y, a1, a2);
+  if (!Lengths(w.a, w.b)) return false;
+  out.round = w.round;
+  out.rotation = w.round ? 0 : w.rotation;
+  out.a = w.a;
+  out.b = w.b;
+  if (!whole) {
+    const ArcAngles turn = ArcInOneTurn(w.t0, w.t1, kTurn);
+    out.t0 = turn.start;
+    out.t1 = turn.end;
+  }
+  return true;
+}
+
 bool Put(TPanelStore& p, const CDataEnko& e, const JwwPlace& place, const std::string& layer) {
   if (!Lengths(e.CenterX, e.CenterY, e.Radius) || !IsFileAngle(e.StartAngle, kTurn) ||
       !IsFileAngle(e.ArcAngle, kTurn) || !IsFileAngle(e.TiltAngle, kTurn) || !IsFileScale(e.Flatness))
@@ -102,32 +148,15 @@ bool Put(TPanelStore& p, const CDataEnko& e, const JwwPlace& place, const std::s
     Span(e.StartAngle, e.ArcAngle, a1, a2);
     tilt = e.TiltAngle;
   }
-  const TDPoint c = place.At(e.CenterX, e.CenterY);
-  if (!Placed(c)) return false;
-  if (place.Shift()) {
-    if (circle)
-      p.AddCircle(c.X, c.Y, e.Radius, style, 1, colour, layer);
-    else if (round)
-      p.AddArc(c.X, c.Y, e.Radius, a1, a2, style, 1, colour, layer);
-    else
-      p.AddElps(c.X, c.Y, tilt, e.Radius, e.Radius * e.Flatness, a1, a2, style, 1, colour, layer);
-    return true;
-  }
-  // Scaled, turned or mirrored: the image of the pair of half axes.
-  const double rx = e.Radius, ry = e.Radius * e.Flatness;
-  const TDPoint u = place.Along(rx * std::cos(tilt), rx * std::sin(tilt));
-  const TDPoint v = place.Along(-ry * std::sin(tilt), ry * std::cos(tilt));
-  PanelWorldCurve w = PanelCurveOfConjugates(c.X, c.Y, u.X, u.Y, v.X, v.Y, a1, a2);
-  if (!Lengths(w.a, w.b)) return false;
-  const ArcAngles turn = ArcInOneTurn(w.t0, w.t1, kTurn);
-  w.t0 = turn.start;
-  w.t1 = turn.end;
+  PlacedCurve w;
+  if (!PlaceCurve(place, e.CenterX, e.CenterY, e.Radius, e.Radius * e.Flatness, tilt, a1, a2, round, circle, w))
+    return false;
   if (!w.round)
-    p.AddElps(c.X, c.Y, w.rotation, w.a, w.b, circle ? 0 : w.t0, circle ? kTurn : w.t1, style, 1, colour, layer);
+    p.AddElps(w.c.X, w.c.Y, w.rotation, w.a, w.b, w.t0, w.t1, style, 1, colour, layer);
   else if (circle)
-    p.AddCircle(c.X, c.Y, w.a, style, 1, colour, layer);
+    p.AddCircle(w.c.X, w.c.Y, w.a, style, 1, colour, layer);
   else
-    p.AddArc(c.X, c.Y, w.a, w.t0, w.t1, style, 1, colour, layer);
+    p.AddArc(w.c.X, w.c.Y, w.a, w.t0, w.t1, style, 1, colour, layer);
   return true;
 }
 
@@ -190,7 +219,60 @@ std::vector<TDPoint> SolidOutline(const std::array<TDPoint, 4>& q) {
   return distinct;
 }
 
+// A solid of this pen style or above fills a circle or ellipse, or a part
+// of one. In place of its four corners it holds its centre; its radius and
+// flatness (the second half axis over the first); the tilt of its axis
+// and its start angle; its sweep and what it fills (angles in radians).
+constexpr uint8_t kCircleSolidStyle = 101;
+
+// What a circle solid fills: 100 the whole disc, -1 the segment between
+// its arc and chord, and a value from 0 up to 1 the band between its arc
+// and the arc that share of the way out from the centre: 0 the sector, up
+// to its radii, anything above a ring.
+constexpr double kWholeDisc = 100, kSegment = -1;
+
+bool PutCircleSolid(TPanelStore& p, const CDataSolid& s, const JwwPlace& place, const std::string& layer) {
+  const auto& [cx, cy, radius, flatness, tilt, start, sweep, kind] = s.Corners;
+  if (!Lengths(cx, cy, radius) || !IsFileScale(flatness) || !IsFileAngle(tilt, kTurn) || !IsFileAngle(start, kTurn) ||
+      !IsFileAngle(sweep, kTurn) || !std::isfinite(kind))
+    return false;
+  const double rx = radius, ry = radius * flatness;
+  TCircleSolid solid;
+  if (kind == kSegment) {
+    solid.Fill = TSolidFill::Segment;
+  } else if (kind >= 0 && kind < 1) {
+    // An inner edge at the centre, to the drawing's tolerance, is a sector.
+    const bool sector = kind * std::min(rx, ry) < TPanelStore::kMinLength;
+    solid.Fill = sector ? TSolidFill::Sector : TSolidFill::Ring;
+    solid.Inner = sector ? 0 : kind;
+  } else if (kind != kWholeDisc) {
+    ++p.UnplacedCircleSolids;
+    return true;
+  }
+  const bool whole = solid.Fill == TSolidFill::Whole;
+  // What the file says fills nothing: no radius, or no sweep.
+  if (!(rx >= TPanelStore::kMinLength) || !(ry >= TPanelStore::kMinLength) || (!whole && sweep == 0)) {
+    ++p.UnplacedCircleSolids;
+    return true;
+  }
+  // As a JWW arc or ellipse: a round one's tilt turns its start.
+  const bool round = flatness == 1.0, allRound = whole || std::fabs(sweep) >= kTurn;
+  double a1 = 0, a2 = kTurn;
+  if (!allRound) Span(round ? start + tilt : start, sweep, a1, a2);
+  PlacedCurve w;
+  if (!PlaceCurve(place, cx, cy, rx, ry, round ? 0 : tilt, a1, a2, round, allRound, w)) return false;
+  solid.Centre = w.c;
+  solid.Rotation = w.rotation;
+  solid.RadiusX = w.a;
+  solid.RadiusY = w.b;
+  solid.StartAngle = w.t0;
+  solid.EndAngle = w.t1;
+  p.AddCircleSolid(solid, Colour(s), layer);
+  return true;
+}
+
 bool Put(TPanelStore& p, const CDataSolid& s, const JwwPlace& place, const std::string& layer) {
+  if (s.PenStyle >= kCircleSolidStyle) return PutCircleSolid(p, s, place, layer);
   const auto& k = s.Corners;
   if (!Lengths(k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7])) return false;
   std::array<TDPoint, 4> q;

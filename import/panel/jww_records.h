@@ -1,8 +1,10 @@
 #pragma once
 // One JWW record as panel records, where a block reference puts it (or
 // where it stands, for the drawing's main list): lines, circles, arcs,
-// ellipses, points and texts as themselves, a solid as its outline, a
-// dimension as its line, text, extension lines and end marks.
+// ellipses, points and texts as themselves, a solid as a panel solid (its
+// four corners going round) or a circle solid (what it fills of a circle
+// or ellipse), a dimension as its line, text, extension lines and end
+// marks.
 #include <string>
 
 #include "import/panel/jww_reader.h"
@@ -37,7 +39,9 @@ bool IsSoundReference(const CDataBlock& reference);
 // Each adds the record placed by `place` on the panel layer `layer`. A
 // record holding a value no drawing has, or placed past the coordinate
 // bound, adds nothing and is counted in the panel's LeftOut by kind
-// ("LINE", "ARC", "POINT", "TEXT", "SOLID", "DIMENSION").
+// ("LINE", "ARC", "POINT", "TEXT", "SOLID", "DIMENSION"); a circle solid
+// whose sound numbers fill nothing it knows is counted in the panel's
+// UnplacedCircleSolids.
 void AddJwwRecord(TPanelStore& panel, const CDataSen& line, const JwwPlace& place, const std::string& layer);
 void AddJwwRecord(TPanelStore& panel, const CDataEnko& curve, const JwwPlace& place, const std::string& layer);
 void AddJwwRecord(TPanelStore& panel, const CDataTen& point, const JwwPlace& place, const std::string& layer);

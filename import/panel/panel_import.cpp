@@ -19,6 +19,7 @@
 #include "core/model/stored_texts.h"
 #include "core/window/draw_form.h"
 #include "import/panel/cad_panel.h"
+#include "import/panel/panel_circle_solid.h"
 #include "platform/ui/error_boxes.h"
 
 namespace {
@@ -68,6 +69,24 @@ ShiftedPanel Shifted(const TPanelStore& panel, jv::tgPage& page) {
   return {panel, -(page.OriginX + w / 2), -(page.OriginY + h / 2)};
 }
 
+// A circle solid as a four-cornered one comes in: what bounds it, the
+// drawing having no fills.
+void AddCircleSolidOutline(jv::Drawing& d, int ci, int lt, const TCircleSolid& s) {
+  const CircleSolidEdges edges = CircleSolidOutline(s);
+  const bool allRound = CircleSolidAllRound(s), round = s.RadiusX == s.RadiusY;
+  const double x = s.Centre.X, y = s.Centre.Y;
+  for (const double k : edges.curves) {
+    if (round && allRound)
+      jv::AddCircleElement(d, ci, lt, 1, x, y, k * s.RadiusX);
+    else if (round)
+      jv::AddArcElement(d, ci, lt, 1, x, y, k * s.RadiusX, s.Rotation + s.StartAngle, s.Rotation + s.EndAngle);
+    else
+      jv::AddEllipseElement(d, ci, lt, 1, x, y, s.Rotation, 2 * k * s.RadiusX, 2 * k * s.RadiusY, s.StartAngle,
+                            s.EndAngle);
+  }
+  for (const auto& [a, b] : edges.lines) jv::AddFileLineElement(d, ci, lt, 1, a.X, a.Y, b.X, b.Y);
+}
+
 // One record as elements of the current layer; records without a drawing
 // counterpart and ones whose read fails give none.
 // The text as a drawing keeps it, `cut` set where it was longer; always
@@ -111,6 +130,13 @@ void ImportRecord(jv::Drawing& d, const jv::ModelSettings& rules, const ShiftedP
           jv::AddFileLineElement(d, ci, lt, 1, xs[k], ys[k], xs[(k + 1) % 4], ys[(k + 1) % 4]);
       }
       break;
+    case TEntitie::etCircleSolid: {
+      TCircleSolid solid;
+      if (!p.ReadCircleSolid(index, solid)) break;
+      solid.Centre = {solid.Centre.X - dx, solid.Centre.Y - dy};
+      AddCircleSolidOutline(d, ci, lt, solid);
+      break;
+    }
     case TEntitie::etDim:
       if (p.ReadDim(index, x1, y1, x2, y2, x3, y3, angle, arrow1, arrow2, text) && Kept(text, cut))
         jv::AddLinearDimensionElement(d, ci, width, x1 - dx, y1 - dy, x2 - dx, y2 - dy, x3 - dx, y3 - dy, angle,
@@ -203,6 +229,7 @@ std::optional<size_t> TDrawForm::ImportFromPanel(const TCADPanel& panel, const s
   // that are not finite are damage besides.
   jv::AddNonFiniteKind(transfer.leftOut, nonFinite);
   jv::AddPaperSpaceKind(transfer.leftOut, panel.PaperSpaceLeftOut);
+  jv::AddUnplacedCircleSolidKind(transfer.leftOut, panel.UnplacedCircleSolids);
   if (damaged) *damaged = nonFinite > 0;
   for (const std::string& reference : panel.UnreadReferences) jv::ShowReferenceNotFollowed(reference);
   if (imported) {

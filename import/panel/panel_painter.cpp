@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/geometry/geometry_helpers.h"
+#include "import/panel/panel_circle_solid.h"
 #include "import/panel/panel_geometry_routines.h"
 
 namespace {
@@ -116,6 +117,11 @@ void TPanelPainter::PaintRecord(const TPanelRecords& r, const TDrawBase& d) {
     case TEntitie::etHatch:
       canvas_.SetBrush(true, color);
       DispHatch(r.List(d.List));
+      canvas_.SetBrush(false, 0);
+      break;
+    case TEntitie::etCircleSolid:
+      canvas_.SetBrush(true, color);
+      DispFilled(CircleSolidBoundary(r.CircleSolid(d)));
       canvas_.SetBrush(false, 0);
       break;
     case TEntitie::etSpln: DispSpline(r.List(d.List), d.Closed != 0); break;
@@ -293,11 +299,16 @@ void TPanelPainter::DispElps(double cx, double cy, double rotation, double rx, d
 
 void TPanelPainter::DispSolid(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                               double y4) {
+  DispFilled({{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}});
+}
+
+void TPanelPainter::DispFilled(const TArrayDPoint& points) {
   std::vector<TPanelPixel> corners;
+  corners.reserve(points.size());
   uint8_t shared = 0xF;
-  for (auto [x, y] : {std::pair{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}}) {
+  for (const TDPoint& p : points) {
     double px, py;
-    view_.DispPos(x, y, px, py);
+    view_.DispPos(p.X, p.Y, px, py);
     shared &= view_.Bit4(px, py);
     corners.push_back({RoundHalfAway(px), RoundHalfAway(py)});
   }

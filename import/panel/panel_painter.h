@@ -38,6 +38,9 @@ class TPanelPainter {
   void DispElps(double cx, double cy, double rotation, double rx, double ry, double startAngle, double endAngle);
   virtual void DispSolid(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4);
   void DispHatch(const TArrayDPoint& points);
+  // The polygon through the points, filled odd-even, unless it lies wholly
+  // beyond one side of the view.
+  void DispFilled(const TArrayDPoint& points);
   void DispSpline(const TArrayDPoint& points, bool closed);
   virtual void DispText(double x, double y, double angle, double height, const std::string& text);
 

@@ -55,7 +55,8 @@ const char* PanelKindName(TEntitie kind) {
     case TEntitie::etCircle: return "CIRCLE";
     case TEntitie::etArc: return "ARC";
     case TEntitie::etElps: return "ELLIPSE";
-    case TEntitie::etSolid: return "SOLID";
+    case TEntitie::etSolid:
+    case TEntitie::etCircleSolid: return "SOLID";
     case TEntitie::etHatch: return "HATCH";
     case TEntitie::etSpln: return "SPLINE";
     case TEntitie::etText: return "TEXT";
@@ -87,6 +88,7 @@ void TPanelStore::Clear() {
   UnreadCodePage.clear();
   UnreadReferences.clear();
   PaperSpaceLeftOut = 0;
+  UnplacedCircleSolids = 0;
   Copies.Restart();
 }
 
@@ -118,6 +120,7 @@ void TPanelStore::TakeRecordsOf(TPanelStore&& source) {
   UnreadCodePage = std::move(source.UnreadCodePage);
   UnreadReferences = std::move(source.UnreadReferences);
   PaperSpaceLeftOut = source.PaperSpaceLeftOut;
+  UnplacedCircleSolids = source.UnplacedCircleSolids;
   Copies = std::move(source.Copies);
   source.Clear();
 }
@@ -323,6 +326,37 @@ void TPanelStore::AddHatch(const TArrayDPoint& points, int color, const std::str
   NewRecord(TEntitie::etHatch, 0, 0, color, layer, {}, &points);
 }
 
+void TPanelStore::AddCircleSolid(const TCircleSolid& solid, int color, const std::string& layer) {
+  TCircleSolid s = solid;
+  if (!std::isfinite(s.RadiusX) || !std::isfinite(s.RadiusY) || !std::isfinite(s.Inner) ||
+      !FileAngles({s.Rotation, s.StartAngle, s.EndAngle})) {
+    Damaged(TEntitie::etCircleSolid);
+    return;
+  }
+  const ArcAngles turn = ArcInOneTurn(s.StartAngle, s.EndAngle, jv::kTwoPi);
+  const bool allRound =
+      s.Fill == TSolidFill::Whole || (turn.end > turn.start && WholeTurnsApart(turn.end - turn.start, jv::kTwoPi));
+  s.StartAngle = allRound ? 0 : turn.start;
+  s.EndAngle = allRound ? jv::kTwoPi : turn.end;
+  // A sector or segment of a whole turn fills the whole disc.
+  if (allRound && s.Fill != TSolidFill::Ring) s.Fill = TSolidFill::Whole;
+  if (s.Fill != TSolidFill::Ring) s.Inner = 0;
+  const bool ring = s.Fill == TSolidFill::Ring;
+  if (!Usable(s.RadiusX) || !Usable(s.RadiusY) || !(s.EndAngle > s.StartAngle) ||
+      (ring && !(s.Inner < 1 && Usable(s.Inner * std::min(s.RadiusX, s.RadiusY)))))
+    return Refuse(TEntitie::etCircleSolid);
+  if (TDrawBase* d = NewExtraRecord(TEntitie::etCircleSolid, color, layer, {s.Centre})) {
+    d->Closed = static_cast<uint8_t>(s.Fill);
+    TDrawExtra& extra = ExtraFor(*d);
+    extra.Rotation = s.Rotation;
+    extra.RadiusX = s.RadiusX;
+    extra.RadiusY = s.RadiusY;
+    extra.StartAngle = s.StartAngle;
+    extra.EndAngle = s.EndAngle;
+    extra.Offset = s.Inner;
+  }
+}
+
 void TPanelStore::AddSpline(const TArrayDPoint& points, bool closed, int style, int width, int color,
                             const std::string& layer) {
   if (points.size() < 3 || HasRepeatedPoint(points)) return Refuse(TEntitie::etSpln);
@@ -468,6 +502,28 @@ const TDrawExtra& TPanelRecords::Extra(const TDrawBase& record) const {
   return record.Extra >= 0 && static_cast<size_t>(record.Extra) < ExtraCount ? (*Extras)[record.Extra] : kNone;
 }
 
+namespace {
+
+TCircleSolid CircleSolidOf(const TDrawBase& record, const TDPoint& centre, const TDrawExtra& extra) {
+  TCircleSolid s;
+  s.Centre = centre;
+  s.Rotation = extra.Rotation;
+  s.RadiusX = extra.RadiusX;
+  s.RadiusY = extra.RadiusY;
+  s.StartAngle = extra.StartAngle;
+  s.EndAngle = extra.EndAngle;
+  s.Fill = record.Closed <= static_cast<uint8_t>(TSolidFill::Ring) ? static_cast<TSolidFill>(record.Closed)
+                                                                   : TSolidFill::Whole;
+  s.Inner = extra.Offset;
+  return s;
+}
+
+}  // namespace
+
+TCircleSolid TPanelRecords::CircleSolid(const TDrawBase& record) const {
+  return CircleSolidOf(record, Pt(record.P1), Extra(record));
+}
+
 const TDrawBase* TPanelStore::At(int32_t index) const {
   return index >= 0 && index < RecordCount ? &Records[index] : nullptr;
 }
@@ -554,6 +610,13 @@ bool TPanelStore::ReadHatch(int32_t index, TArrayDPoint& points) const {
   const TDrawBase* r = At(index);
   if (!r) return false;
   points = r->List >= 0 && r->List < static_cast<int32_t>(PointLists.size()) ? PointLists[r->List] : TArrayDPoint{};
+  return true;
+}
+
+bool TPanelStore::ReadCircleSolid(int32_t index, TCircleSolid& solid) const {
+  const TDrawBase* r = At(index);
+  if (!r) return false;
+  solid = CircleSolidOf(*r, Pt(r->P1), ExtraOf(*r));
   return true;
 }
 

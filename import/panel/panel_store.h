@@ -19,7 +19,7 @@
 
 enum class TEntitie : uint8_t {
   etPoint, etLine, etCircle, etArc, etElps, etSolid, etHatch, etSpln, etDim, etDimPie,
-  etDimR, etDimRin, etDimAngl, etDimCf, etText, etArrow, etSecAr1, etSecAr2, etSecAr3, etBaln
+  etDimR, etDimRin, etDimAngl, etDimCf, etText, etArrow, etSecAr1, etSecAr2, etSecAr3, etBaln, etCircleSolid
 };
 
 struct TDPoint {
@@ -28,15 +28,16 @@ struct TDPoint {
 };
 using TArrayDPoint = std::vector<TDPoint>;
 
-// What a record of a circle, arc, ellipse, dimension, text or balloon holds
-// besides its points (angles in radians, counter-clockwise). Kept apart from
-// the records, so that the million lines of a big drawing take no room for it.
+// What a record of a circle, arc, ellipse, circle solid, dimension, text or
+// balloon holds besides its points (angles in radians, counter-clockwise).
+// Kept apart from the records, so that the million lines of a big drawing
+// take no room for it.
 struct TDrawExtra {
   std::string Text;
   double Radius = 0, StartAngle = 0, EndAngle = 0;
   double Rotation = 0, RadiusX = 0, RadiusY = 0;  // ellipse: half axes
   double Angle = 0, Height = 0;
-  double Offset = 0, Dist1 = 0, Dist2 = 0;
+  double Offset = 0, Dist1 = 0, Dist2 = 0;  // circle solid: Offset its ring's inner edge
 };
 
 // One record. The head is common; which of the other fields mean anything
@@ -51,8 +52,27 @@ struct TDrawBase {
   int32_t P1 = -1, P2 = -1, P3 = -1, P4 = -1;
   int32_t List = -1;
   int32_t Extra = -1;
-  uint8_t Closed = 0;
+  uint8_t Closed = 0;  // a spline: closed; a circle solid: its TSolidFill
   uint8_t Arrow1 = 0, Arrow2 = 0, Arrow = 0;
+};
+
+// What a circle solid fills of its ellipse between its two angles.
+enum class TSolidFill : uint8_t {
+  Whole,    // the whole disc or ellipse, whatever its angles
+  Sector,   // between the arc and the radii to its ends
+  Segment,  // between the arc and its chord
+  Ring,     // between the arc and the arc Inner of the way out, and the radial lines joining their ends
+};
+
+// A filled circle or ellipse, or a part of one. The point of parameter t
+// lies at (RadiusX cos t, RadiusY sin t) from the centre, turned by
+// Rotation: on a round one t is the angle from the axis at Rotation.
+struct TCircleSolid {
+  TDPoint Centre;
+  double Rotation = 0, RadiusX = 0, RadiusY = 0;  // axis angle, half axes
+  double StartAngle = 0, EndAngle = 0;            // ellipse parameters, the start below the end
+  TSolidFill Fill = TSolidFill::Whole;
+  double Inner = 0;  // a ring's inner edge over its outer, between 0 and 1
 };
 
 // Sizes of the panel's dimension drawing, each the dimension scale times a
@@ -84,6 +104,8 @@ struct TPanelRecords {
   const TArrayDPoint& List(int32_t index) const;
   // An empty extra for a record without one.
   const TDrawExtra& Extra(const TDrawBase& record) const;
+  // What a circle solid record fills.
+  TCircleSolid CircleSolid(const TDrawBase& record) const;
 };
 
 // The name a user knows a record's kind by, as a DXF file writes it.
@@ -131,6 +153,11 @@ class TPanelStore {
   void AddSolid(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4, int color,
                 const std::string& layer);
   void AddHatch(const TArrayDPoint& points, int color, const std::string& layer);
+  // A filled circle or ellipse, or a part of it: `Fill` between the angles
+  // (a sector or segment of a whole turn is the whole disc). Refused, and
+  // counted in Refused, when an axis, a ring's inner edge or the span
+  // between the angles is nothing.
+  void AddCircleSolid(const TCircleSolid& solid, int color, const std::string& layer);
   void AddSpline(const TArrayDPoint& points, bool closed, int style, int width, int color, const std::string& layer);
   void AddDim(double x1, double y1, double x2, double y2, double x3, double y3, double angle, uint8_t arrow1,
               uint8_t arrow2, int color, const std::string& text, const std::string& layer);
@@ -179,6 +206,7 @@ class TPanelStore {
   bool ReadSolid(int32_t index, double& x1, double& y1, double& x2, double& y2, double& x3, double& y3, double& x4,
                  double& y4) const;
   bool ReadHatch(int32_t index, TArrayDPoint& points) const;
+  bool ReadCircleSolid(int32_t index, TCircleSolid& solid) const;
   bool ReadSpline(int32_t index, TArrayDPoint& points, bool& closed) const;
   bool ReadDim(int32_t index, double& x1, double& y1, double& x2, double& y2, double& x3, double& y3, double& angle,
                uint8_t& arrow1, uint8_t& arrow2, std::string& text) const;
@@ -249,6 +277,10 @@ class TPanelStore {
   // Entities of the paper space (layouts) a read left out, taking the
   // model: the import says how many. Clear resets it.
   size_t PaperSpaceLeftOut = 0;
+  // Circle solids a read could not place, numbers sound but what they
+  // fill unknown or nothing (no radius, an unknown fill kind, no sweep):
+  // the import says how many. Clear resets it.
+  size_t UnplacedCircleSolids = 0;
   // The copies of blocks a read made, taken from one budget; once it is
   // spent the read makes no more. `Block` names the block placed in the
   // drawing whose copies were cut, `Line` the line of the file that places

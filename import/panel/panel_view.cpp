@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "import/panel/panel_circle_solid.h"
 #include "import/panel/panel_geometry_routines.h"
 #include "platform/ui/ui_services.h"
 
@@ -123,6 +124,9 @@ void TPanelView::AutoScale(const TPanelRecords& r) {
       case TEntitie::etHatch:
       case TEntitie::etSpln:
         for (const TDPoint& p : r.List(d.List)) box.Add(p);
+        break;
+      case TEntitie::etCircleSolid:
+        for (const TDPoint& p : CircleSolidBoundary(r.CircleSolid(d))) box.Add(p);
         break;
       case TEntitie::etText: {
         const TDPoint p = r.Pt(d.P1);

@@ -160,4 +160,8 @@ void AddPaperSpaceKind(std::map<std::string, int>& leftOut, std::size_t count) {
   AddNamedKind(leftOut, read_text::kPaperSpace, count);
 }
 
+void AddUnplacedCircleSolidKind(std::map<std::string, int>& leftOut, std::size_t count) {
+  AddNamedKind(leftOut, read_text::kUnplacedCircleSolids, count);
+}
+
 }  // namespace jv

@@ -84,5 +84,8 @@ void AddNonFiniteKind(std::map<std::string, int>& leftOut, std::size_t count);
 // Adds `count` entities of the paper space (layouts), left out as the
 // model was read, to what that box names.
 void AddPaperSpaceKind(std::map<std::string, int>& leftOut, std::size_t count);
+// Adds `count` circle solids a read could not place (no radius, a fill kind
+// it does not know) to what that box names.
+void AddUnplacedCircleSolidKind(std::map<std::string, int>& leftOut, std::size_t count);
 
 }  // namespace jv

@@ -762,6 +762,8 @@ class Probe {
     dialog.PreviewFile(QString::fromStdString(path));
     const TCADPanel* panel = dialog.Preview();
     std::cout << "preview records=" << (panel ? panel->RecordLength() : -1) << std::endl;
+    for (int32_t i = 0; panel && i < panel->RecordLength(); ++i) std::cout << probe::DumpPanelRecord(*panel, i) << "\n";
+    std::cout << std::flush;
     dialog.reject();
     QApplication::processEvents();
   }

@@ -1,6 +1,8 @@
 #include "probe_dump.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -156,6 +158,44 @@ std::string CountDrawing(const jv::Drawing& d) {
     text(d.Elements[i].Text3);
   }
   return "count elements=" + std::to_string(d.Elements.size()) + " text-bytes=" + std::to_string(bytes) + "\n";
+}
+
+std::string DumpPanelRecord(const TPanelStore& panel, int32_t index) {
+  int kind = 0, style = 0, width = 0, color = 0;
+  std::string layer;
+  if (!panel.ReadHeader(index, kind, style, width, color, layer)) return "";
+  double g[8] = {};
+  size_t n = 0;  // the numbers of g in use
+  std::string tail;
+  switch (static_cast<TEntitie>(kind)) {
+    case TEntitie::etPoint: n = panel.ReadPoint(index, g[0], g[1]) ? 2 : 0; break;
+    case TEntitie::etLine: n = panel.ReadLine(index, g[0], g[1], g[2], g[3]) ? 4 : 0; break;
+    case TEntitie::etCircle: n = panel.ReadCircle(index, g[0], g[1], g[2]) ? 3 : 0; break;
+    case TEntitie::etArc: n = panel.ReadArc(index, g[0], g[1], g[2], g[3], g[4]) ? 5 : 0; break;
+    case TEntitie::etElps: n = panel.ReadElps(index, g[0], g[1], g[2], g[3], g[4], g[5], g[6]) ? 7 : 0; break;
+    case TEntitie::etSolid: n = panel.ReadSolid(index, g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7]) ? 8 : 0; break;
+    case TEntitie::etCircleSolid: {
+      TCircleSolid c;
+      if (!panel.ReadCircleSolid(index, c)) break;
+      const double values[] = {c.Centre.X, c.Centre.Y, c.Rotation, c.RadiusX,
+                               c.RadiusY,  c.StartAngle, c.EndAngle, c.Inner};
+      std::copy(std::begin(values), std::end(values), g);
+      n = 8;
+      tail = " fill=" + std::to_string(static_cast<int>(c.Fill));
+      break;
+    }
+    case TEntitie::etText: {
+      std::string text;
+      n = panel.ReadText(index, g[0], g[1], g[2], g[3], text) ? 4 : 0;
+      tail = " text=" + Quoted(text);
+      break;
+    }
+    default: break;
+  }
+  std::string geom;
+  for (size_t i = 0; i < n; ++i) geom += (i ? "," : "") + Real(g[i]);
+  return "preview record " + std::to_string(index) + " kind=" + std::to_string(kind) +
+         " color=" + std::to_string(color) + " layer=" + Quoted(layer) + " geom=" + geom + tail;
 }
 
 }  // namespace probe

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/model/drawing.h"
+#include "import/panel/panel_store.h"
 
 namespace probe {
 
@@ -21,5 +22,10 @@ std::string DumpDrawing(const jv::Drawing& d, const RunState& state);
 // "count elements=N text-bytes=B": the drawing's elements and the bytes of
 // their texts, for reads too big to dump.
 std::string CountDrawing(const jv::Drawing& d);
+// "preview record I kind=K color=C layer=\"L\" geom=...": a record of a
+// preview panel, its numbers as the panel reads them back (points, lines,
+// circles, arcs, ellipses, solids, circle solids with their fill, texts
+// with theirs; other kinds without).
+std::string DumpPanelRecord(const TPanelStore& panel, int32_t index);
 
 }  // namespace probe

@@ -1,6 +1,8 @@
 #pragma once
 // JWW drawings for the probe tests, made byte by byte to the format's
-// layout: lines, circles, texts, solids, dimensions and block references.
+// layout: lines, circles, texts, solids, circle solids, dimensions and
+// block references.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,9 +18,9 @@ struct JwwFile {
   jwwtest::Bytes b = jwwtest::Header(kV);
   jwwtest::ClassTags tags;
 
-  jwwtest::Bytes& Object(const char* name, uint16_t colour = 1) {
+  jwwtest::Bytes& Object(const char* name, uint16_t colour = 1, uint8_t style = 1) {
     tags.tag(b, name);
-    return b.head(kV, 1, colour, 0, 0);
+    return b.head(kV, style, colour, 0, 0);
   }
   // Parts of a dimension carry a head and no tag.
   void SenFields(double x1, double y1, double x2, double y2) { b.head(kV, 1, 1, 0, 0).f64(x1).f64(y1).f64(x2).f64(y2); }
@@ -42,6 +44,12 @@ struct JwwFile {
   void Solid(std::vector<double> corners) {
     jwwtest::Bytes& o = Object("CDataSolid", 2);
     for (double c : corners) o.f64(c);
+  }
+  // A solid of pen style 101: centre x, y, radius, flatness, tilt, start,
+  // sweep and fill kind in place of its corners.
+  void CircleSolid(const std::array<double, 8>& values) {
+    jwwtest::Bytes& o = Object("CDataSolid", 2, 101);
+    for (double v : values) o.f64(v);
   }
   // A dimension in SXF mode from (x1, 0) to (x2, 0), arrows at its ends.
   void Dimension(double x1, double x2, const std::string& text) {

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
+#include <iterator>
 
 #include "core/files/drawing_file.h"
 #include "core/files/hand_bytes.h"
@@ -18,6 +20,8 @@
 #include "core/model/pages_layers.h"
 #include "import/panel/cad_panel.h"
 #include "qt_test_application.h"
+#include "tests/import/panel/jww_bytes.h"
+#include "tests/pi.h"
 #include "preview_test_support.h"
 #include "temp_folder.h"
 
@@ -184,6 +188,56 @@ TEST(CadFileDialogs, PreviewShowsBalloons) {
   for (int y = 0; y < shown.height(); ++y)
     for (int x = 0; x < shown.width(); ++x) drawn += shown.pixel(x, y) != background;
   EXPECT_GT(drawn, 20);
+  d.reject();
+}
+
+// JWW circle solids in the preview of the drawing under the selection:
+// each filled where it fills and nowhere else (a ring's hole, the far side
+// of a segment's chord, the rest of a sector's disc left bare).
+TEST(CadFileDialogs, PreviewFillsCircleSolids) {
+  TestApplication();
+  TempFolder dir;
+  jwwtest::Bytes b = jwwtest::Header(600);
+  jwwtest::ClassTags tags;
+  const std::array<double, 8> solids[] = {
+      {0, 0, 20, 1, 0, 0, 2 * kPi, 100},            // the whole disc
+      {60, 0, 20, 1, 0, 0, 2 * kPi, 0.5},           // a ring, its hole half the radius
+      {120, 0, 20, 1, 0, kPi / 4, kPi / 2, -1},     // the segment above the chord at y 14.1
+      {180, 0, 20, 1, 0, 0, kPi / 2, 0},            // a quarter sector
+      {240, 0, 20, 0.3, kPi / 2, 0, 2 * kPi, 100},  // an ellipse standing upright, 6 wide
+  };
+  b.u16(std::size(solids));
+  for (const auto& values : solids) {
+    tags.tag(b, "CDataSolid");
+    b.head(600, 101, 1, 0, 0);
+    for (double v : values) b.f64(v);
+  }
+  b.u16(0);
+  Write(dir / "solids.jww", b.b);
+
+  TCADOpenDialog d;
+  d.setDirectory(QString::fromStdString(dir.path().string()));
+  d.show();
+  QApplication::processEvents();
+  TCADPanel& preview = *d.Preview();
+  Select(d, dir / "solids.jww");
+  ASSERT_EQ(preview.RecordLength(), 5);
+  const QImage& shown = preview.Picture();
+  double cx, cy;
+  preview.DispPos(0, 0, cx, cy);
+  // The fill's colour, at the whole disc's centre; the grid has its own.
+  const QRgb fill = shown.pixel(static_cast<int>(cx), static_cast<int>(cy));
+  ASSERT_NE(fill, shown.pixel(1, 1));
+  const struct {
+    double x, y;
+    bool filled;
+  } points[] = {{0, 0, true},    {0, 25, false},  {60, 0, false},  {60, 15, true},   {120, 18, true},
+                {120, 10, false}, {185, 5, true}, {175, -5, false}, {240, 15, true}, {250, 0, false}};
+  for (const auto& p : points) {
+    double px, py;
+    preview.DispPos(p.x, p.y, px, py);
+    EXPECT_EQ(shown.pixel(static_cast<int>(px), static_cast<int>(py)) == fill, p.filled) << p.x << "," << p.y;
+  }
   d.reject();
 }
 

@@ -185,6 +185,22 @@ TEST(JwwWriter, StringLengthsAndOptionalFields) {
   EXPECT_EQ(back.JWWTen[0].Scale, 2);
 }
 
+// A circle solid (pen style 101 and above) is a solid record like any
+// other: its numbers, style and own colour come back as they were.
+TEST(JwwWriter, CircleSolidsComeBackAsTheyWere) {
+  TJwwDrawing d = Empty600();
+  d.JWWSolid.resize(1);
+  d.JWWSolid[0].PenStyle = 101;
+  d.JWWSolid[0].PenColor = 10;
+  d.JWWSolid[0].Rgb = 0x123456;
+  d.JWWSolid[0].Corners = {600, -200, 20, 0.5, 0.25, 1, 2, -1};
+  const TJwwDrawing back = Reread(Save(d));
+  ASSERT_EQ(back.JWWSolid.size(), 1u);
+  EXPECT_EQ(back.JWWSolid[0].PenStyle, 101);
+  EXPECT_EQ(back.JWWSolid[0].Rgb, 0x123456u);
+  EXPECT_EQ(back.JWWSolid[0].Corners, d.JWWSolid[0].Corners);
+}
+
 // Definitions go into the file only with an insert that uses them.
 TJwwDrawing WithDefinitions(uint32_t definitions, uint32_t entries = 1) {
   TJwwDrawing d = Empty600();

@@ -20,7 +20,8 @@ struct ReadRecord {
   TEntitie kind = TEntitie::etPoint;
   // point: x, y; line: x1, y1, x2, y2; circle: cx, cy, r; arc: cx, cy, r,
   // a1, a2; ellipse: cx, cy, rotation, rx, ry, a1, a2; solid: the four
-  // corners; text: x, y, angle, height
+  // corners; circle solid: cx, cy, rotation, rx, ry, a1, a2, inner, fill;
+  // text: x, y, angle, height
   std::vector<double> v;
   std::string text;
 };
@@ -65,6 +66,13 @@ inline std::vector<ReadRecord> ReadRecords(const TPanelStore& s) {
         s.ReadSolid(i, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
         r.v.assign(v, v + 8);
         break;
+      case TEntitie::etCircleSolid: {
+        TCircleSolid c;
+        s.ReadCircleSolid(i, c);
+        r.v = {c.Centre.X, c.Centre.Y, c.Rotation, c.RadiusX, c.RadiusY, c.StartAngle, c.EndAngle, c.Inner,
+               static_cast<double>(c.Fill)};
+        break;
+      }
       case TEntitie::etText:
         s.ReadText(i, v[0], v[1], v[2], v[3], r.text);
         r.v.assign(v, v + 4);
