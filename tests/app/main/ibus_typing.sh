@@ -9,6 +9,9 @@
 #    the point picked with the mouse: the word is dropped, so "a" Return
 #    Return makes a note of あ, not ぶひんあ. Typed without the input method
 #    the notes would read "buhin " and "a".
+# 3. The probe again, with the NC decimals' spin box: the word ４ committed
+#    is refused with the reason the number fields give, 2 made half-width
+#    is taken and written at the exit.
 # usage: ibus_typing.sh /path/to/jorvak /path/to/Lang /path/to/jorvak-probe
 # Needs Debian's ibus, ibus-anthy, dbus-x11 (dbus-run-session), xdotool,
 # xvfb and x11-utils (tools/packages.txt). One missing is named; under CI
@@ -115,13 +118,44 @@ if [[ $rc -ne 0 || "$notes" != "$expected" ]]; then
   exit 13
 fi
 echo "the notes read 部品 and あ"
+
+# 3. The NC decimals' spin box, emptied by the script: "4" typed in
+#    hiragana mode is the word ４, which Return commits; the box refuses it
+#    with the fields' reason and shows its value again. "2", made half-width
+#    by F10 before Return, is taken, and the exit writes it.
+printf 'field FloatPoint\nserve\n' >"$work/decimals.probe"
+QT_QPA_PLATFORM=xcb "$probe" --home "$work/decimals/" --listen --log \
+  "$work/decimals.probe" >"$work/decimals.out" 2>&1 &
+pid=$!
+wait_for_main_window "$pid"
+for _ in $(seq 1 100); do grep -q '^serving' "$work/decimals.out" && break; sleep 0.2; done
+xdotool windowfocus --sync "$id"; sleep 1
+xdotool type --delay 100 4; sleep 0.7
+xdotool key Return; sleep 1
+xdotool type --delay 100 2; sleep 0.7
+xdotool key F10; sleep 0.7
+xdotool key Return; sleep 1
+kill -TERM "$pid"
+for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+kill -0 "$pid" 2>/dev/null && { echo "the probe did not end on SIGTERM"; kill -KILL "$pid"; }
+wait "$pid"
+rc=$?
+refused=$(grep -c "^note text=\"数値ではありません。 '４'\"$" "$work/decimals.out")
+if [[ $rc -ne 0 || "$refused" != 1 ]] || ! grep -q $'^FloatPoint=2\r$' "$work/decimals/Jorvak.ini"; then
+  echo "the decimals typed through the input method: ４ not refused once, or 2 not taken (probe status $rc):"
+  cat "$work/decimals.out"
+  cat "$work/decimals/Jorvak.ini"
+  exit 14
+fi
+echo "the decimals refused ４ and took 2"
 INNER
 )
 
-mkdir -p "$work/home" "$work/probe" "$work/xdg" "$work/user"
+mkdir -p "$work/home" "$work/probe" "$work/decimals" "$work/xdg" "$work/user"
 chmod 700 "$work/xdg"
 cp -r "$lang" "$work/home/Lang"
 cp -r "$lang" "$work/probe/Lang"
+cp -r "$lang" "$work/decimals/Lang"
 # The engine runs on the system's python3; the input mode is hiragana.
 export PATH=/usr/bin:/bin:/usr/sbin:/sbin:$PATH
 export XDG_RUNTIME_DIR=$work/xdg HOME=$work/user GSETTINGS_BACKEND=keyfile
