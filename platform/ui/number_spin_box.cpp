@@ -112,7 +112,8 @@ bool NumberSpinBox::event(QEvent* event) {
   const bool handled = QSpinBox::event(event);
   // A commit refused after the word being composed took the place of what
   // was chosen leaves the box empty: its value is shown again.
-  if (refusals_ != before && event->type() == QEvent::InputMethod && WithoutBlanks(lineEdit()->text()).isEmpty()) ShowValue();
+  if (refusals_ != before && event->type() == QEvent::InputMethod && WithoutBlanks(lineEdit()->text()).isEmpty())
+    ShowValue();
   return handled;
 }
 

@@ -263,7 +263,8 @@ TEST_P(CamKept, TheSettingsHoldTheValuesLastTaken) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Probe, CamKept, testing::ValuesIn(kKept), [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Probe, CamKept, testing::ValuesIn(kKept),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // ---- loops bounded before they start ---------------------------------------------
 
