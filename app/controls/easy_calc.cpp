@@ -1,11 +1,11 @@
 #include "app/controls/easy_calc.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <random>
 
 #include "platform/text/ascii_case.h"
+#include "platform/text/typed_number.h"
 
 namespace jv {
 namespace {
@@ -112,6 +112,9 @@ bool TEasyCalc::Execute(std::string_view expression, double& value) {
   value = 0;
   if (expr_.size() > kMaxLength) return false;
   Token t = GetToken();
+  // A first character no rule takes is a term that is no number ("２+1",
+  // full width): refused, not 0. Nothing at all, or ";" first, is 0.
+  if (t == Token::Non && !AtEnd()) return false;
   if (t != Token::Non && t != Token::EndExpr) Level1(value);
   return !error_;
 }
@@ -234,14 +237,12 @@ void TEasyCalc::Primitive(double& v) {
       v = GetVar(identifier_);
       break;
     case Token::Digit: {
-      std::string w = ReadNumberWord();
-      if (!w.empty() && w[0] == '.') w.insert(w.begin(), '0');
-      double d = 0;
-      auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), d, std::chars_format::general);
-      const bool whole = p == w.data() + w.size();
-      // A number too large for a double is an overflow, not a 0.
-      if (ec == std::errc::result_out_of_range && whole) return Fail();
-      v = (ec == std::errc() && whole) ? d : 0.0;  // 1.2.3 and 2X read as 0
+      // A term is read as every typed number is: "1,5", "2X" and "1.2.3"
+      // are no numbers, and a sum holding one is refused, not summed as 0.
+      // One too large for a double is an overflow.
+      const TypedNumber n = ReadTypedNumber(ReadNumberWord());
+      if (!n.IsNumber()) return Fail();
+      v = n.value;
       break;
     }
     case Token::Func:

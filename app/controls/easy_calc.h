@@ -17,7 +17,8 @@ bool IsExponentSign(std::string_view text, size_t at);
 
 class TEasyCalc {
  public:
-  // False when the text cannot be evaluated: a missing operand or ")",
+  // False when the text cannot be evaluated: a missing operand or ")", a
+  // term that is no number by the rule of typed numbers ("1,5", "2X"),
   // an unknown function, division by zero, an argument outside a
   // function's domain, or a result that is not a finite number. The
   // evaluation stops at the first character no rule takes; the rest is

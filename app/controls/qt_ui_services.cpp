@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QIntValidator>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QMimeData>
@@ -24,6 +26,7 @@
 #include "platform/text/dialog_folder.h"
 #include "platform/text/path_text.h"
 #include "platform/ui/error_boxes.h"
+#include "platform/ui/number_spin_box.h"
 #include "platform/ui/taking_file_dialog.h"
 
 namespace jv {
@@ -238,9 +241,14 @@ std::optional<FontChoice> QtUiServices::ChooseFont(const FontChoice& initial) {
   if (initial.pointSize > 0) font.setPointSizeF(initial.pointSize);
   font.setBold(initial.bold);
   font.setItalic(initial.italic);
-  bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
-  if (!ok) return std::nullopt;
+  QFontDialog dialog(font, QApplication::activeWindow());
+  // Its size is a number field as any: what the field cannot take, an input
+  // method's full-width digits among it, is said, not dropped.
+  for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+    if (const auto* sizes = qobject_cast<const QIntValidator*>(edit->validator()))
+      KeepToWholeNumbers(*edit, sizes->bottom(), sizes->top());
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QFont chosen = dialog.selectedFont();
   return FontChoice{chosen.family().toStdString(), chosen.pointSizeF(), chosen.bold(), chosen.italic()};
 }
 

@@ -398,16 +398,6 @@ jv::CamParameters TMainForm::ParameterValues() const {
   return p;
 }
 
-jv::CamParameters TMainForm::CamParametersToStore() const {
-  jv::CamParameters p = TypedParameters(*this);
-  for (int k = 0; k < jv::kCamFieldCount; ++k) {
-    const auto field = jv::CamField(k);
-    double& v = p.*jv::CamFieldMember(field);
-    if (!jv::CamFieldTakes(field, v)) v = camTaken_.*jv::CamFieldMember(field);
-  }
-  return p;
-}
-
 jv::CamPageValues TMainForm::CamPage() const {
   jv::CamPageValues v;
   v.Params = ParameterValues();

@@ -29,8 +29,6 @@ struct CamFieldRange {
   double lo, hi;
 };
 CamFieldRange CamFieldRangeOf(CamField field);
-// Whether OK takes the value as typed for the edit: a finite number in its range.
-bool CamFieldTakes(CamField field, double typed);
 
 // The refused text id (0: the values suit the command), and for an edit
 // that holds no number (kNotANumberText) or a value outside its range

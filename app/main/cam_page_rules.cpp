@@ -55,11 +55,6 @@ CamFieldRange CamFieldRangeOf(CamField field) {
   }
 }
 
-bool CamFieldTakes(CamField field, double typed) {
-  const CamFieldRange r = CamFieldRangeOf(field);
-  return typed >= r.lo && typed <= r.hi;
-}
-
 namespace {
 
 // The page's own checks, in their order, on finite values.

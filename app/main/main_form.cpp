@@ -594,7 +594,7 @@ std::vector<jv::IniSetting> TMainForm::WindowSettings() const {
   const std::string c = "CAM";
   const auto real = [&](const char* key, double v) { return jv::IniValue(c, key, jv::TIniFile::FormatFloat(v)); };
   const auto whole = [&](const char* key, int v) { return jv::IniValue(c, key, std::to_string(v)); };
-  const jv::CamParameters p = CamParametersToStore();
+  const jv::CamParameters& p = camTaken_;
   return {jv::IniValue("CONFIG", "ToolPanelWidth", std::to_string(toolPanelWidth_)),
           real("Diameter", p.Diameter),
           whole("S", WholeSetting(p.S)),

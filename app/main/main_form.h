@@ -287,10 +287,6 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   // The edits a machining command's button opens and closes.
   void SetMachiningEdits(int commandNo);
   jv::CamParameters ParameterValues() const;
-  // What the settings keep of the edits: each as typed where OK would take
-  // it, else the last value taken (read at the start or taken at OK), so
-  // that a refused text never becomes a stored value.
-  jv::CamParameters CamParametersToStore() const;
   jv::CamPageValues CamPage() const override;
   int32_t DrillCycleTag() const override;
   // Opens the edits of the running command, or closes them all.
@@ -458,7 +454,11 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   // The window's settings as the file gave them (none before the first
   // showing read them), and as the window holds them now.
   std::optional<jv::IniSettingsRead> windowSettingsRead_;
-  jv::CamParameters camTaken_;  // the edits' values last read or taken at OK
+  // The edits' values last read at the start or taken at OK, which the
+  // settings keep: OK's check of the whole page decides what is taken, so
+  // a value it refused, for its own range or for another edit's, is never
+  // stored, nor one typed and never confirmed.
+  jv::CamParameters camTaken_;
   std::vector<jv::IniSetting> WindowSettings() const;
   // The files this program added to the history, newest first: at exit they
   // go in front of the history the file then holds.

@@ -35,6 +35,7 @@
 #include "app/resources/pictograms.h"
 #include "core/machining/nc_words.h"
 #include "platform/ui/tab_strip.h"
+#include "platform/ui/number_spin_box.h"
 #include "platform/ui/plain_text_edit.h"
 
 namespace {
@@ -495,7 +496,7 @@ void TMainForm::BuildCamPage() {
   auto* floatLabel = new QLabel(QStringLiteral("NcFloatLabel"), setting);
   floatLabel->setObjectName(QStringLiteral("NcFloatLabel"));
   output->addWidget(floatLabel, 0, 0);
-  FloatPoint = new QSpinBox(setting);
+  FloatPoint = new jv::NumberSpinBox(setting);
   FloatPoint->setObjectName(QStringLiteral("FloatPoint"));
   FloatPoint->setRange(jv::kNcMinDecimals, jv::kNcMaxDecimals);
   floatLabel->setBuddy(FloatPoint);

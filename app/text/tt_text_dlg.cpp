@@ -14,6 +14,7 @@
 #include "commands/create/command_support.h"
 #include "import/panel/cad_panel.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/ui/number_spin_box.h"
 #include "platform/ui/refusals.h"
 
 namespace {
@@ -27,7 +28,7 @@ QString Text(int id) { return jv::QStringFromCp932(jv::ProgramTexts().TextById(i
 constexpr double kPointScale = 0.008333333333333333;
 
 QSpinBox* Spinner(QWidget* parent, const char* name, int low, int value) {
-  auto* s = new QSpinBox(parent);
+  auto* s = new jv::NumberSpinBox(parent);
   s->setObjectName(QLatin1String(name));
   s->setRange(low, low == 1 ? 10 : 150);
   s->setValue(value);

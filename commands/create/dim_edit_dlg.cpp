@@ -27,6 +27,7 @@
 #include "platform/text/cp932_qt.h"
 #include "platform/ui/button_texts.h"
 #include "platform/ui/cp932_typed_text.h"
+#include "platform/ui/number_spin_box.h"
 #include "platform/ui/refusals.h"
 #include "platform/ui/ui_services.h"
 
@@ -116,7 +117,7 @@ TDimEditDlg::TDimEditDlg(QWidget* parent) : QDialog(parent) {
   FillArrowCombo(LeftArrowCombo, true);
   FillArrowCombo(RightArrowCombo, false);
   SlantLabel = static_cast<QLabel*>(named(new QLabel(this), "SlantLabel"));
-  SlantLevel = static_cast<QSpinBox*>(named(new QSpinBox(this), "SlantLevel"));
+  SlantLevel = static_cast<QSpinBox*>(named(new jv::NumberSpinBox(this), "SlantLevel"));
   SlantLevel->setRange(-30, 30);
   SlantTrack = static_cast<QSlider*>(named(new QSlider(Qt::Horizontal, this), "SlantTrack"));
   SlantTrack->setRange(-3, 3);

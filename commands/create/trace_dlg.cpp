@@ -26,6 +26,7 @@
 #include "platform/text/path_text.h"
 #include "platform/ui/button_texts.h"
 #include "platform/ui/file_kind_refusal.h"
+#include "platform/ui/number_spin_box.h"
 #include "platform/ui/refusals.h"
 #include "platform/ui/ui_services.h"
 
@@ -107,7 +108,7 @@ TTraceDlg::TTraceDlg(QWidget* parent) : QDialog(parent) {
   };
   OpenButton = named(new QPushButton(StatusBarPro1), "OpenButton");
   panel(OpenButton, 80);
-  RzSpinner = named(new QSpinBox(StatusBarPro1), "RzSpinner");
+  RzSpinner = named(new jv::NumberSpinBox(StatusBarPro1), "RzSpinner");
   RzSpinner->setRange(0, 255);
   RzSpinner->setValue(kInitialLevel);
   panel(RzSpinner, 70);

@@ -2,6 +2,7 @@
 // replays a script of user actions through the real input path and prints
 // or writes the result. A test tool; never installed.
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
@@ -48,6 +49,7 @@
 #include "app/main/second_start.h"
 #include "app/print/print_form.h"
 #include "app/settings/config_dlg.h"
+#include "app/settings/field_refusal.h"
 #include "core/contours/contour_chaining.h"
 #include "core/contours/entry_geometry.h"
 #include "core/display/redraw_split.h"
@@ -828,21 +830,29 @@ class Probe {
     }
   }
 
-  // Types into the line edit of that object name as a user does: the
-  // caret in it and what it holds chosen, then a key event a character, so
-  // that the text replaces it; an empty text deletes it. A closed edit
-  // takes no keys, so typing into one is a script error.
+  // Types into the line edit or spin box of that object name as a user
+  // does: the caret in it and what it holds chosen, then a key event a
+  // character, so that the text replaces it; an empty text deletes it. A
+  // closed edit takes no keys, so typing into one is a script error.
   void TypeIntoField(const probe::Action& a) {
     if (a.args.empty() || a.args[0].empty()) throw ScriptError("field wants NAME [TEXT]");
-    auto* edit = MainForm->findChild<QLineEdit*>(QString::fromStdString(a.args[0]));
+    const QString name = QString::fromStdString(a.args[0]);
+    QWidget* edit = MainForm->findChild<QLineEdit*>(name);
     if (!edit) {
-      if (auto* memo = MainForm->findChild<QPlainTextEdit*>(QString::fromStdString(a.args[0])))
-        return TypeIntoMemo(memo, a.text);
+      if (auto* memo = MainForm->findChild<QPlainTextEdit*>(name)) return TypeIntoMemo(memo, a.text);
     }
+    auto* spin = edit ? nullptr : MainForm->findChild<QAbstractSpinBox*>(name);  // the NC decimals
+    if (spin) edit = spin;
     if (!edit) throw ScriptError("no line edit has the name " + a.args[0]);
     if (!edit->isEnabled()) throw ScriptError("the edit " + a.args[0] + " is closed");
-    edit->setFocus();
-    edit->selectAll();
+    if (spin) {
+      // On its page of the CAM page, as a user goes to it.
+      jv::ShowField(spin);
+      spin->selectAll();
+    } else {
+      edit->setFocus();
+      static_cast<QLineEdit*>(edit)->selectAll();
+    }
     if (a.text.empty()) {
       QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, 0, 0, 0, QString(), false, 1,
                       KeyboardDevice());

@@ -194,6 +194,78 @@ TEST(ProbeCamValues, ValuesFromTheIniFileAreRefusedAtOk) {
   EXPECT_EQ(Messages(feed.probe.out), (std::vector<std::string>{JapaneseText(0x902), JapaneseText(0xB300)}));
 }
 
+// ---- what the settings keep -------------------------------------------------------
+
+// The CAM section at the exit holds each edit's value last taken: read at
+// the start or taken by an OK, whose check of the whole page decides. A
+// value OK refused for another edit (a step-over or an allowance not below
+// the tool, a start above the retract or below the end, a drilling end above
+// the approach) was once written all the same, and the next start showed it
+// for OK to refuse again.
+struct KeptRow {
+  const char* name;
+  std::string script;
+  int refusal;        // the text OK said, 0 when it took the values
+  const char* kept;   // lines the section holds at the exit
+};
+
+void PrintTo(const KeptRow& row, std::ostream* os) { *os << row.name; }
+
+const KeptRow kKept[] = {
+    // the pocket's step-over equal to and above the tool of 10
+    {"StepOverOfTheTool", "command 0xB080\nfield EditXY 10\naction SetCamButton\n", 0x908, "XY=4"},
+    {"StepOverPastTheTool", "command 0xB080\nfield EditXY 12\naction SetCamButton\n", 0x908, "XY=4"},
+    {"AllowanceOfTheTool", "command 0xB080\nfield EditFA 10\naction SetCamButton\n", 0x909, "FA=0.5"},
+    {"StartAboveRetract", "command 0xB040\nfield EditBZ 20\naction SetCamButton\n", 0x905, "BZ=0"},
+    {"StartBelowEnd", "command 0xB040\nfield EditBZ -10\naction SetCamButton\n", 0x906, "BZ=0"},
+    {"DrillingEndAboveApproach", "command 0xB010\nfield EditEZ 3\naction SetCamButton\n", 0x904, "EZ=-5"},
+    // a value outside its own range
+    {"SpeedBelowItsRange", "command 0xB040\nfield EditS 0.5\naction SetCamButton\n", 0x54B, "S=1000"},
+    // a refused OK takes nothing, not even the edits that were right
+    {"RightEditOfARefusedOk",
+     "command 0xB040\nfield EditS 2000\nfield EditBZ 20\naction SetCamButton\n", 0x905, "S=1000\r\nF=200"},
+    // typed and never confirmed
+    {"TypedWithoutOk", "command 0xB040\nfield EditS 2000\nfield EditBZ 3\n", 0, "S=1000\r\nF=200"},
+    // taken by one OK, then a value refused with it by the next
+    {"TakenThenRefusedBeside",
+     "command 0xB040\nfield EditDiameter 6\naction SetCamButton\nkey Escape\n"
+     "command 0xB080\nfield EditXY 7\naction SetCamButton\n",
+     0x908, "Diameter=6"},
+    // taken: written, cut toward zero where whole
+    {"Taken", "command 0xB040\nfield EditS 2000.9\nfield EditBZ 5\naction SetCamButton\n", 0, "S=2000"},
+};
+
+class CamKept : public testing::TestWithParam<KeptRow> {};
+
+TEST_P(CamKept, TheSettingsHoldTheValuesLastTaken) {
+  const KeptRow& row = GetParam();
+  TempFolder temp("jv_probe_cam_kept");
+  const std::filesystem::path home = probe_test::ProgramFolderWithTexts(temp);
+  std::ofstream(home / "Jorvak.ini", std::ios::binary) << "[CAM]\r\n" << kGoodCam;
+  temp.Write("s.probe", "view 2 50 30\n" + row.script);
+  const ProbeOutput r = probe_test::Probe("--log --home " + Shell(home.string()) + " " + Shell(temp.File("s.probe")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> said = Messages(r.out);
+  if (row.refusal) {
+    ASSERT_EQ(said.size(), 1u) << r.out;
+    EXPECT_EQ(said[0].rfind(JapaneseText(row.refusal), 0), 0u) << said[0];
+  } else {
+    EXPECT_TRUE(said.empty()) << r.out;
+  }
+  const std::string ini = probe_test::ReadAll(home / "Jorvak.ini");
+  EXPECT_NE(ini.find(std::string("\r\n") + row.kept + "\r\n"), std::string::npos) << ini;
+  // A refused value is written nowhere in the section.
+  if (row.refusal) {
+    const std::string typed = row.script.substr(row.script.rfind("field ") + 6);
+    const std::string key = typed.substr(4, typed.find(' ') - 4);
+    const std::string value = typed.substr(typed.find(' ') + 1, typed.find('\n') - typed.find(' ') - 1);
+    EXPECT_EQ(ini.find("\r\n" + key + "=" + value + "\r\n"), std::string::npos) << ini;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Probe, CamKept, testing::ValuesIn(kKept),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 // ---- loops bounded before they start ---------------------------------------------
 
 // Z-level milling of a square with the profile from (20, 0) down to

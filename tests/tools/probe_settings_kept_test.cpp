@@ -89,18 +89,23 @@ TEST_P(TwoPrograms, KeepWhatEachChanged) {
   for (const auto& [key, value] : r.kept) EXPECT_EQ(Value(ini, key), value) << key << "\n" << ini;
 }
 
+// A CAM value the page's OK takes: the settings keep only such.
+#define TAKEN(field) "command 0xB040\n" field "action SetCamButton\n"
+
 const TwoProgramsRow kTwoProgramsRows[] = {
     // the fault as found: B never touched the CAM page
-    {"OtherSetTheDiameter", "", "field EditDiameter 6\n", {{"Diameter", "6"}, {"S", "1000"}}},
+    {"OtherSetTheDiameter", "", TAKEN("field EditDiameter 6\n"), {{"Diameter", "6"}, {"S", "1000"}}},
     {"HandEditWhileRunning", "", "",
      {{"Diameter", "6"}, {"Header_Count", "1"}, {"Header_0", "O1000"}, {"ToolPanelWidth", "300"}}},
-    {"EachChangedAnother", "field EditS 2000\n", "field EditDiameter 6\n", {{"Diameter", "6"}, {"S", "2000"}}},
+    {"EachChangedAnother", TAKEN("field EditS 2000\n"), TAKEN("field EditDiameter 6\n"),
+     {{"Diameter", "6"}, {"S", "2000"}}},
     // a value both changed: the one that ended last
-    {"BothChangedTheDiameter", "field EditDiameter 8\n", "field EditDiameter 6\n", {{"Diameter", "8"}}},
+    {"BothChangedTheDiameter", TAKEN("field EditDiameter 8\n"), TAKEN("field EditDiameter 6\n"), {{"Diameter", "8"}}},
     // a list is one setting, written whole
     {"OtherSetTheHeader", "field Footer M02\n", "field Header O1000\n",
      {{"Header_Count", "1"}, {"Header_0", "O1000"}, {"Footer_Count", "1"}, {"Footer_0", "M02"}}},
 };
+#undef TAKEN
 INSTANTIATE_TEST_SUITE_P(Probe, TwoPrograms, testing::ValuesIn(kTwoProgramsRows),
                          [](const auto& i) { return std::string(i.param.name); });
 

@@ -5,7 +5,7 @@
 // though the value lies in it, while the input box, the queries and the
 // dialogs said "not a number". A number past what is held (1e999, an
 // integer field's 2147483648) is one out of range everywhere, never "not a
-// number".
+// number". The spin boxes once dropped such a key without a word.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -63,6 +63,11 @@ const NumberRow kRows[] = {
      "dialog PageDlg ok -> open"},
     {"VectorFontWidthFullWidth", "fill WidthEdit ５\naction VectorFontItem\n", "５", kNotANumber, "",
      "dialog VectorFontDlg ok -> open"},
+    // the spin boxes, as each key comes: the box keeps its value and says so
+    {"TrueTypeFactorFullWidth", "fill TTXFacTrackBar ５\naction TTypeItem\n", "５", kNotANumber},
+    {"TrueTypeIntervalPastRange", "fill IntervalTrackBar 200\naction TTypeItem\n", "200", kOutOfRange, "50 - 150"},
+    {"NcDecimalsFullWidth", "field FloatPoint ４\n", "４", kNotANumber},
+    {"NcDecimalsPastRange", "field FloatPoint 4\n", "4", kOutOfRange, "0 - 3"},
 };
 
 #undef ELLIPSE_CENTRE
@@ -84,6 +89,50 @@ TEST_P(TypedNumber, IsRefusedWithTheSameTrueReasonInEveryField) {
 
 INSTANTIATE_TEST_SUITE_P(Fields, TypedNumber, testing::ValuesIn(kRows),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// A sum typed as the offset distance reads each term as every number field
+// reads one. "1,5+1" showed 1 and a second Enter offset the line by 1, and
+// "2x+3" offset it by 3: a term that is no number counted 0. Now the sum is
+// refused at each Enter as "1,5" alone is, and nothing is offset; a sum of
+// numbers is shown, and the second Enter offsets by it.
+struct SumRow {
+  const char* name;
+  const char* typed;
+  const char* offset;  // the offset line's geometry, or "" for none
+};
+
+void PrintTo(const SumRow& row, std::ostream* os) { *os << row.name; }
+
+const SumRow kSums[] = {
+    {"CommaInTerm", "1,5+1", ""},
+    {"LetterInTerm", "2x+3", ""},
+    {"TwoPointsInTerm", "1.2.3+1", ""},
+    {"CommaInLastTerm", "3-1,5", ""},
+    {"FullWidthTerm", "２+1", ""},
+    {"Numbers", "1.5+1", "geom=0.000000,2.500000,100.000000,2.500000"},
+};
+
+class Sum : public testing::TestWithParam<SumRow> {};
+
+TEST_P(Sum, WithATermThatIsNoNumberIsRefused) {
+  const SumRow& row = GetParam();
+  const std::string line = "command 2000\ntype 0,0\ntype 100,0\n";
+  const ProbeOutput r = probe_test::ProbeScript(
+      line + "command 8120\ntype " + row.typed + "\ntype\nclick 50 0\nclick 50 10\n", "--log --dump");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string refused = "note text=\"" + JapaneseText(kNotANumber) + " '" + row.typed + "'\"";
+  const std::vector<std::string> offsets = LinesStartingWith(r.out, "element 1 ");
+  if (*row.offset) {
+    EXPECT_EQ(Occurrences(r.out, refused), 0u) << r.out;
+    ASSERT_EQ(offsets.size(), 1u) << r.out;
+    EXPECT_NE(offsets[0].find(row.offset), std::string::npos) << offsets[0];
+  } else {
+    EXPECT_EQ(Occurrences(r.out, refused), 2u) << r.out;  // at both Enters
+    EXPECT_TRUE(offsets.empty()) << r.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Offset, Sum, testing::ValuesIn(kSums), [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace typed_numbers

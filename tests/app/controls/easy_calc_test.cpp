@@ -69,8 +69,19 @@ const CalcCase kCases[] = {
     {"semicolon_ends", "1;5", 1},
     {"empty", "", 0},
     {"blank_only", "   ", 0},
-    {"bad_number_reads_zero", "1.2.3+1", 1},
-    {"letter_in_number_reads_zero", "2X", 0},
+    {"semicolon_first", ";5", 0},
+    // A term is read as every typed number: one that is no number fails the
+    // sum (it once counted 0, so 1,5+1 gave 1 and 2X+3 gave 3).
+    {"two_points_in_term", "1.2.3+1", std::nullopt},
+    {"letter_in_term", "2X", std::nullopt},
+    {"letter_in_term_of_sum", "2x+3", std::nullopt},
+    {"comma_in_term", "1,5+1", std::nullopt},
+    {"comma_in_last_term", "1+1,5", std::nullopt},
+    {"full_width_digit_in_term", "1+2\x82\x4f", std::nullopt},
+    {"full_width_first_term", "\x82\x51+1", std::nullopt},
+    {"sign_first_of_no_rule", "#1+1", std::nullopt},
+    {"exponent_without_digits", "1E+A", std::nullopt},
+    {"term_finer_than_a_double", "1E-400+1", 1},
     // A number's exponent keeps its sign: 1E-5 is one number, not 1E minus 5.
     {"number_with_negative_exponent", "1E-5", 1e-5},
     {"positive_exponent_sign", "2e+3-1", 1999},
@@ -81,8 +92,9 @@ const CalcCase kCases[] = {
     {"name_ending_in_e_subtracts", "A2E-3", -3},
     {"unknown_variable_is_zero", "Y+1", 1},
     {"tab_before_operator", "1 +\t2", 3},
-    // A tab ends a name but not a number, so "1<tab>" does not convert.
-    {"tab_after_number", "1\t+2", 2},
+    // A tab ends a name but not a number; around a number it is a blank, as
+    // in every number field.
+    {"tab_after_number", "1\t+2", 3},
     {"sqr", "SQR(-3)", 9},
     {"arctan", "ARCTAN(1)*4", kPi},
     {"cotan", "COTAN(PI/4)", 1},

@@ -8,6 +8,9 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -17,6 +20,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/text/cp932.h"
+#include "platform/ui/recording_ui_services.h"
 #include "platform/ui/ui_services.h"
 #include "qt_test_application.h"
 #include "temp_folder.h"
@@ -137,6 +142,53 @@ TEST(QtUiServices, FileDialogsStartInAFolderNamedInCp932) {
     EXPECT_FALSE(QDir(shown).exists()) << shown.toStdString();
   }
   EXPECT_TRUE(std::filesystem::exists(program / "SYMBOL" / "bolt.jvs"));
+}
+
+// The font dialog's size is read as every number field: a size an input
+// method commits in full width was dropped without a word, and OK took the
+// size before it. Refused now with the fields' reason; in half width taken.
+TEST(QtUiServices, FontSizeCommittedInFullWidthIsRefusedAloud) {
+  TestApplication();
+  RecordingUiServices recorded;
+  ScopedUi scope(recorded);
+  QtUiServices services;
+  struct Row {
+    const char* committed;
+    double size;       // chosen at OK
+    const char* said;  // quoted in the refusal, "" for none
+  };
+  for (const Row& row : {Row{"８０", 12, "８０"}, Row{"80", 80, ""}, Row{"5000", 12, "5000"}}) {
+    recorded.messages.clear();
+    recorded.notes.clear();
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      user.stop();
+      // The size is the field with a validator; the family and style have none.
+      for (QLineEdit* edit : d->findChildren<QLineEdit*>()) {
+        if (!edit->validator()) continue;
+        edit->setFocus();
+        edit->selectAll();
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8(row.committed));
+        QApplication::sendEvent(edit, &commit);
+      }
+      QMetaObject::invokeMethod(d, [d] { d->accept(); }, Qt::QueuedConnection);
+    });
+    user.start(10);
+    const auto chosen = services.ChooseFont({"IPAGothic", 12, false, false});
+    ASSERT_TRUE(chosen) << row.committed;
+    EXPECT_EQ(chosen->pointSize, row.size) << row.committed;
+    std::vector<std::string> said = recorded.notes;
+    for (const auto& m : recorded.messages) said.push_back(m.text);
+    if (!*row.said) {
+      EXPECT_TRUE(said.empty()) << row.committed;
+      continue;
+    }
+    ASSERT_EQ(said.size(), 1u) << row.committed;
+    EXPECT_NE(said[0].find("'" + Cp932FromUtf8Replacing(row.said) + "'"), std::string::npos) << said[0];
+  }
 }
 
 }  // namespace

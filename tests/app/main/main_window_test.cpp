@@ -273,15 +273,19 @@ TEST_F(MainWindowTest, CamValuesAreWrittenAtExit) {
   WriteTestLanguage();
   CreateForms();
   main_->show();
+  PressCommand(0xB040);
   main_->EditS->setText("999.9");
-  main_->EditF->setText("-12.7");
   main_->EditDiameter->setText("6.35");
+  main_->EditQ->setText("1");
+  main_->SetCamButtonClick();
+  main_->EnableCamParameters(true);
+  main_->EditF->setText("-12.7");  // a feed OK would refuse, never confirmed
   main_->Footer->setPlainText("M02");
   delete main_;
   main_ = nullptr;
   jv::TIniFileEx ini(Folder() + "Jorvak.ini");
   EXPECT_EQ(ini.ReadString("CAM", "S", ""), "999");  // cut toward zero
-  EXPECT_EQ(ini.ReadString("CAM", "F", ""), "100");  // a feed OK refuses: the value read stays
+  EXPECT_EQ(ini.ReadString("CAM", "F", ""), "100");  // the value read stays
   EXPECT_EQ(ini.ReadString("CAM", "Diameter", ""), "6.35");
   std::vector<std::string> footer;
   ini.ReadStrings("CAM", "Footer", footer);

@@ -41,6 +41,13 @@ const TypedCase kCases[] = {
     {"blanks_alone_point", "  ", jv::kInputCoordinates, Kind::Beep},
     {"letters", "abc", jv::kInputValue, Kind::Beep},
     {"evaluator_fails", "2*", jv::kInputValue, Kind::Beep},
+    // a sum reads each term as a number field reads it
+    {"comma_in_term", "1,5+1", jv::kInputValue, Kind::Beep},
+    {"blank_in_term", "1 5+1", jv::kInputValue, Kind::Beep},
+    {"letter_in_term", "2x+3", jv::kInputValue, Kind::Beep},
+    {"letter_in_term_of_y", "10,2x+3", jv::kInputCoordinates, Kind::Beep},
+    // in a point the comma parts the coordinates first
+    {"sum_as_y", "1,5+1", jv::kInputCoordinates, Kind::Show, 0, 0, "1,6"},
     {"empty_value", "", jv::kInputValue, Kind::Beep},
     {"lone_d", "d", jv::kInputValue, Kind::Beep},
     {"not_a_number_word", "nan", jv::kInputValue, Kind::Beep},
