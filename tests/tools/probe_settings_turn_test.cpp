@@ -38,7 +38,7 @@ using probe_test::Shell;
 #define AT_EXIT(change) change "signal TERM\n"
 // A CAM value the page's OK takes (the settings keep only such), with the
 // step the file lacks.
-#define TAKEN(field) "command 0xB040\nfield EditQ 1\n" field "action SetCamButton\n"
+#define CAM_TAKEN(field) "command 0xB040\nfield EditQ 1\n" field "action SetCamButton\n"
 #define AT_DIALOG_OK(fill) fill "action ConfigButton\n"
 
 struct TurnRow {
@@ -112,18 +112,18 @@ TEST_P(HeldTurn, IsWaitedForAndNothingIsWrittenFromAnOlderRead) {
 }
 
 const TurnRow kTurnRows[] = {
-    {"exit_behind_an_exit", AT_EXIT(TAKEN("field EditF 300\n")), AT_EXIT(TAKEN("field EditS 12000\n")), true,
+    {"exit_behind_an_exit", AT_EXIT(CAM_TAKEN("field EditF 300\n")), AT_EXIT(CAM_TAKEN("field EditS 12000\n")), true,
      {"F=300", "S=12000"}, {}},
     {"dialog_ok_behind_a_dialog_ok", AT_DIALOG_OK("fill FontFacEdit 1.2\n"), AT_DIALOG_OK("fill GridEdit 2.5\n"), true,
      {"FontFac=1.2", "Grid=2.5"}, {"Grid=1"}},
-    {"exit_behind_a_dialog_ok", AT_DIALOG_OK("fill FontFacEdit 1.2\n"), AT_EXIT(TAKEN("field EditS 12000\n")), true,
+    {"exit_behind_a_dialog_ok", AT_DIALOG_OK("fill FontFacEdit 1.2\n"), AT_EXIT(CAM_TAKEN("field EditS 12000\n")), true,
      {"FontFac=1.2", "S=12000"}, {}},
-    {"dialog_ok_behind_an_exit", AT_EXIT(TAKEN("field EditF 300\n")), AT_DIALOG_OK("fill GridEdit 2.5\n"), true,
+    {"dialog_ok_behind_an_exit", AT_EXIT(CAM_TAKEN("field EditF 300\n")), AT_DIALOG_OK("fill GridEdit 2.5\n"), true,
      {"F=300", "Grid=2.5"}, {}},
     // the user stops waiting: said, and nothing of B's written over A's
-    {"exit_stops_waiting", AT_EXIT(TAKEN("field EditF 300\n")), AT_EXIT(TAKEN("field EditS 12000\n")), false,
+    {"exit_stops_waiting", AT_EXIT(CAM_TAKEN("field EditF 300\n")), AT_EXIT(CAM_TAKEN("field EditS 12000\n")), false,
      {"F=300", "S=1000"}, {"S=12000"}, false},
-    {"dialog_ok_stops_waiting", AT_EXIT(TAKEN("field EditF 300\n")), AT_DIALOG_OK("fill GridEdit 2.5\n"), false,
+    {"dialog_ok_stops_waiting", AT_EXIT(CAM_TAKEN("field EditF 300\n")), AT_DIALOG_OK("fill GridEdit 2.5\n"), false,
      {"F=300", "Grid=1"}, {"Grid=2.5"}},
     // settings the file never held: B's dialog left the font size as it
     // showed it, and its OK does not write that over A's
@@ -135,7 +135,7 @@ const TurnRow kTurnRows[] = {
      AT_DIALOG_OK("fill GridEdit 2.5\n"), true, {"FontFac=1.2", "Grid=2.5"}, {"FontFac=1.4", "FontFac=1.40"}, true,
      "[CONFIG]\r\nGrid=1\r\nFontFac=1.40\r\n[CAM]\r\nS=1000\r\n"},
     // A held for longer than a wait of a few seconds would last: B waits on
-    {"exit_behind_an_exit_held_long", AT_EXIT(TAKEN("field EditF 300\n")), AT_EXIT(TAKEN("field EditS 12000\n")), true,
+    {"exit_behind_an_exit_held_long", AT_EXIT(CAM_TAKEN("field EditF 300\n")), AT_EXIT(CAM_TAKEN("field EditS 12000\n")), true,
      {"F=300", "S=12000"}, {}, true, nullptr, std::chrono::milliseconds(6500)},
 };
 INSTANTIATE_TEST_SUITE_P(Probe, HeldTurn, testing::ValuesIn(kTurnRows),
@@ -161,7 +161,7 @@ TEST_P(EndWhileWaiting, EndsWithoutWritingAndSaysWhy) {
   const std::filesystem::path home = probe_test::ProgramFolderWithTexts(temp);
   const std::string before = "[CONFIG]\r\nGrid=1\r\n[CAM]\r\nS=1000\r\n";
   temp.Write("home/Jorvak.ini", before);
-  temp.Write("a.probe", AT_EXIT(TAKEN("field EditF 300\n")));
+  temp.Write("a.probe", AT_EXIT(CAM_TAKEN("field EditF 300\n")));
   temp.Write("b.probe", r.b);
   const std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "JORVAK_HOME=" + home.string(),
                                         "LC_ALL=C.UTF-8"};
@@ -193,7 +193,7 @@ TEST_P(EndWhileWaiting, EndsWithoutWritingAndSaysWhy) {
 
 const EndRow kEndRows[] = {
     // the exit waits, its window gone: the signal ends it
-    {"at_exit", AT_EXIT(TAKEN("field EditS 12000\n")), {"S=12000"}},
+    {"at_exit", AT_EXIT(CAM_TAKEN("field EditS 12000\n")), {"S=12000"}},
     // the dialog's OK waits: the dialog stays, then the window closes as
     // under any dialog, and the exit waits for nothing
     {"at_dialog_ok", AT_DIALOG_OK("fill GridEdit 2.5\n"), {"Grid=2.5"}},
@@ -201,6 +201,6 @@ const EndRow kEndRows[] = {
 INSTANTIATE_TEST_SUITE_P(Probe, EndWhileWaiting, testing::ValuesIn(kEndRows),
                          [](const auto& i) { return std::string(i.param.name); });
 
-#undef TAKEN
+#undef CAM_TAKEN
 
 }  // namespace settings_turn
