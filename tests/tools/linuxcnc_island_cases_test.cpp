@@ -6,7 +6,8 @@
 // left one room uncut, and said nothing. Each script as it stands must end
 // in the chain's question with nothing cut, or cut the figures meant
 // (figures.json); a script that answers the questions side by side, and
-// the plain boss that asks nothing, must cut them. A cut is measured as
+// the plain boss that asks nothing, must cut them; so must two layouts of
+// islands where the rings meet exactly. A cut is measured as
 // rs274 reads it and a control runs it: nothing inside an island meant,
 // nothing outside the outline meant, and all the tool reaches cut.
 #include <gtest/gtest.h>
@@ -169,6 +170,13 @@ std::vector<IslandCase> IslandCases() {
       asIs("rib_from_wall_to_wall", "outline_bottom_inside.probe"),
       asIs("rib_from_wall_to_wall", "outline_left_outside.probe"),
       {"plain_island_from_below", "cam/plain_island", "from_below.probe", Outcome::kMeantWithoutAsking},
+      // rings that meet exactly down the middle of a gap between islands
+      // once turned there with a loop through both islands
+      {"two_islands_gap_twice_radius_and_step", "cam/two_islands_gap_twice_radius_and_step", "pocket.probe",
+       Outcome::kMeantWithoutAsking},
+      // the tool just fits between the islands and the walls: most of the
+      // pocket was left, said at one point
+      {"two_islands_a_tool_apart", "cam/two_islands_a_tool_apart", "pocket.probe", Outcome::kMeantWithoutAsking},
   };
 }
 
