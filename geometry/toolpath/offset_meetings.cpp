@@ -105,6 +105,25 @@ bool BoxesWithin(const Box2& a, const Box2& b, double reach) {
   return a.xmin - reach <= b.xmax && b.xmin - reach <= a.xmax && a.ymin - reach <= b.ymax && b.ymin - reach <= a.ymax;
 }
 
+// Whether a stretch of one island lies `distance` from another, to within
+// `within`. Islands farther apart than that cannot: a pocket of many holes
+// measures only the neighbours of each.
+bool IslandsAtDistance(const std::vector<const Contour*>& contours, double distance, double within) {
+  const size_t count = contours.size();
+  std::vector<Box2> boxes(count);
+  std::vector<char> boxed(count);
+  for (size_t i = 1; i < count; ++i) boxed[i] = BoxOf(contours[i], &boxes[i]);
+  for (size_t i = 1; i < count; ++i) {
+    std::unique_ptr<NearestLocator> near;
+    for (size_t j = i + 1; j < count; ++j) {
+      if (boxed[i] && boxed[j] && !BoxesWithin(boxes[i], boxes[j], distance + within)) continue;
+      if (!near) near = std::make_unique<NearestLocator>(contours[i], distance);
+      if (ContourAtDistance(contours[j], *near, distance, within)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool OffsetsMeetAlongALine(const ContourSet* region, double outer, double islands, double within) {
@@ -123,21 +142,13 @@ bool OffsetsMeetAlongALine(const ContourSet* region, double outer, double island
     for (int i = 1; i < count; ++i)
       if (ContourAtDistance(contours[i], near, outer + islands, within)) return true;
   }
-  if (islands <= 0) return false;
-  // Islands farther apart than they grow cannot meet: a pocket of many
-  // holes measures only the neighbours of each.
-  std::vector<Box2> boxes(count);
-  std::vector<char> boxed(count);
-  for (int i = 1; i < count; ++i) boxed[i] = BoxOf(contours[i], &boxes[i]);
-  for (int i = 1; i < count; ++i) {
-    std::unique_ptr<NearestLocator> near;
-    for (int j = i + 1; j < count; ++j) {
-      if (boxed[i] && boxed[j] && !BoxesWithin(boxes[i], boxes[j], 2 * islands + within)) continue;
-      if (!near) near = std::make_unique<NearestLocator>(contours[i], 2 * islands);
-      if (ContourAtDistance(contours[j], *near, 2 * islands, within)) return true;
-    }
-  }
-  return false;
+  return islands > 0 && IslandsAtDistance(contours, 2 * islands, within);
+}
+
+bool IslandsTouchAlongALine(const ContourSet* region, double within) {
+  std::vector<const Contour*> contours;
+  for (void* c : PtrItems(region ? region->contours : nullptr)) contours.push_back(static_cast<const Contour*>(c));
+  return contours.size() > 2 && IslandsAtDistance(contours, 0, within);
 }
 
 double DistanceClearOfMeetings(const ContourSet* region, double distance, bool outer, bool islands,

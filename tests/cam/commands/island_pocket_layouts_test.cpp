@@ -345,7 +345,7 @@ std::vector<Layout> RingsMeetingExactly() {
 }
 
 // Two or three islands in a row, each 2r + n step-overs from the next and
-// from the left, bottom and top walls (n = 0, 1, 2, 4), a room beside
+// from the left and bottom walls (n = 0, 1, 2, 4), a room above and beside
 // them: where the rings from either side of a gap meet exactly (n = 2
 // the first time), a ring turned there with a loop through both islands;
 // where the tool just fits (n = 0) at a step-over of half the tool, most
@@ -357,8 +357,8 @@ std::vector<Layout> IslandsApart() {
     for (const int islands : {2, 3})
       for (const double share : {0.25, 0.5})
         for (const int n : {0, 1, 2, 4}) {
-          const double step = tool * share, gap = tool + n * step, wide = 5 * tool, high = 7 * tool;
-          const double right = gap + islands * (wide + gap) + 3 * tool, top = 2 * gap + high;
+          const double step = tool * share, gap = tool + n * step, wide = 8 * tool, high = 10 * tool;
+          const double right = gap + islands * (wide + gap) + 7 * tool, top = gap + high + 6 * tool;
           static std::deque<std::string> names;  // the rows keep pointers into it
           names.push_back("Tool" + std::to_string(int(tool)) + "Islands" + std::to_string(islands) + "Apart" +
                           std::to_string(n) + "StepsOf" + (share == 0.25 ? "AQuarter" : "AHalf"));
