@@ -237,7 +237,11 @@ ToolPathOwner GuardedPocketPath(const CamPageValues& page, const CamState& cam, 
     if (!path) return path;
     CamPoint start = p;
     FindPocketStart(*path, start.x, start.y);
-    const double keep = cam.ToolDiameter / 2 - WordsStrayBound(page.FloatPoint);
+    // The rounding of the decimals: the words put the tool at most the
+    // stray bound off its path, and a move shorter than the resolution is
+    // left out, which leaves the tool that much off where the next begins.
+    const double rounding = WordsStrayBound(page.FloatPoint) + PocketMoveTolerance(page.FloatPoint);
+    const double keep = cam.ToolDiameter / 2 - rounding;
     gouge = FindPocketGouge(walls, PocketPathCuts(page, cam, *path, start), keep);
     if (!gouge) {
       p = start;

@@ -191,7 +191,6 @@ class PocketLevelWriter {
     PocketCut cut{{b.Sx + x, b.Sy + y}, {b.Ex + x, b.Ey + y}};
     if (b.Code == 1) return cut;
     cut.centre = {b.Cx + x, b.Cy + y};
-    cut.radius = b.R1;
     cut.turn = b.Turn < 0 ? -1 : 1;
     cut.sweep = std::fabs(b.Turn);
     return cut;

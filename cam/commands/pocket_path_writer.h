@@ -28,12 +28,11 @@ void WritePocketPath(const CamPageValues& page, CamState& cam, const ToolPath& p
 // agree; the words round its ends by at most WordsStrayBound), or, with a
 // turn, an arc as a control runs its words: about `centre` from `from` to
 // `to` (as read), counter-clockwise for a turn of 1 and clockwise for -1,
-// through `sweep` radians, of `radius` at its start (its end may lie a
-// rounding off that circle, which the control runs as a spiral).
+// through `sweep` radians (where the rounding put its ends at radii that
+// differ, the control runs a spiral between them).
 struct PocketCut {
   CamPoint from, to;
   CamPoint centre{};
-  double radius = 0;
   int turn = 0;
   double sweep = 0;
 };

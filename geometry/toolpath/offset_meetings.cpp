@@ -43,13 +43,13 @@ bool EdgeAtDistance(const Edge* e, const NearestLocator& near, double distance, 
 // distance's radius moved to its centre is a point, not such a stretch.
 bool FacesItselfAt(const Edge* e, const CurveParam& q, const NearestLocator& near, double distance, double side,
                    double within) {
-  Point2 moved, across, foot;
-  ContourLocation l;
+  Point2 moved, across;
   if (!EdgeOffsetPointAt(e, &q, side * distance, &moved) || !EdgeOffsetPointAt(e, &q, 2 * side * distance, &across))
     return false;
-  if (!near.Find(&across, true, &l, &foot) || std::hypot(foot.x - across.x, foot.y - across.y) > within) return false;
-  if (!near.Find(&moved, true, &l, &foot) || std::hypot(foot.x - moved.x, foot.y - moved.y) < distance - within)
-    return false;
+  // Bounded looks: most points have nothing across, and the nearest part
+  // of the contour to them may lie far.
+  if (!std::isfinite(near.LeastWithin(&across, within))) return false;
+  if (std::isfinite(near.LeastWithin(&moved, distance - within))) return false;
   Point2 centre;
   double r = 0, a = 0, sweep = 0;
   int direction = 0;
@@ -75,7 +75,7 @@ bool EdgeFacesItself(const Edge* e, const NearestLocator& near, double distance,
 }
 
 bool FacesItself(const Contour* c, double distance, double within) {
-  const NearestLocator near(c, 2 * distance);
+  const NearestLocator near(c);
   for (void* e : PtrItems(c->edges))
     if (EdgeFacesItself(static_cast<const Edge*>(e), near, distance, within)) return true;
   return false;
