@@ -190,7 +190,7 @@ struct Candidate {
   NcArcBlock Ran(Pt s, Pt e) const {
     NcArcBlock b = block;
     b.Sx = s.x, b.Sy = s.y, b.Ex = e.x, b.Ey = e.y;
-    if (run) b.Cx = run->c.x, b.Cy = run->c.y, b.R1 = run->r1, b.R2 = run->r2, b.Turn = run->turn;
+    if (run) b.Cx = run->c.x, b.Cy = run->c.y, b.Turn = run->turn;
     return b;
   }
 };

@@ -36,10 +36,9 @@ struct NcArcBlock {
   std::string Words;  // X, Y and then I and J or R; X and Y only for code 1
   // The path a control runs for the block, in program coordinates: from
   // (Sx, Sy) to (Ex, Ey) as read; for an arc about (Cx, Cy) through Turn
-  // radians (counter-clockwise positive), its radius R1 at the start and
-  // R2 at the end (a spiral between them where the rounding made them
-  // differ).
-  double Sx = 0, Sy = 0, Ex = 0, Ey = 0, Cx = 0, Cy = 0, R1 = 0, R2 = 0, Turn = 0;
+  // radians (counter-clockwise positive), a spiral where the rounding put
+  // its ends at radii that differ.
+  double Sx = 0, Sy = 0, Ex = 0, Ey = 0, Cx = 0, Cy = 0, Turn = 0;
 };
 
 // The blocks of the arc from (sx, sy) to (ex, ey) around (cx, cy), in
