@@ -185,6 +185,14 @@ double HalfChordRoundedUp(Pt s, Pt e, double unit) {
 struct Candidate {
   NcArcBlock block;
   std::optional<ArcPath> run;
+
+  // The block with the path a control runs from s to e as read.
+  NcArcBlock Ran(Pt s, Pt e) const {
+    NcArcBlock b = block;
+    b.Sx = s.x, b.Sy = s.y, b.Ex = e.x, b.Ey = e.y;
+    if (run) b.Cx = run->c.x, b.Cy = run->c.y, b.Turn = run->turn;
+    return b;
+  }
 };
 
 // Writes one arc, or its pieces, as blocks.
@@ -215,12 +223,12 @@ class ArcWriter {
     }
     std::vector<Candidate> found = Candidates(m, end, s, e, start, longWay, byRadius_);
     for (const Candidate& c : found)
-      if (Stray(meant, c, s, e) <= allowed) return out.push_back(c.block);
+      if (Stray(meant, c, s, e) <= allowed) return out.push_back(c.Ran(s, e));
     // The words rounded the other way: the closest of those that stays.
     const std::vector<Candidate> near = Neighbours(m, end, s, e, longWay, byRadius_);
     found.insert(found.end(), near.begin(), near.end());
     if (const Candidate* best = Closest(meant, found, s, e); best && Stray(meant, *best, s, e) <= allowed)
-      return out.push_back(best->block);
+      return out.push_back(best->Ran(s, e));
     const Pt mid = m.At(0.5);
     if (depth < kMaxSplitDepth && Words(mid) != Words(start) && Words(mid) != Words(end))
       return Split(m, start, end, 0.5, depth, out);
@@ -228,7 +236,7 @@ class ArcWriter {
     std::vector<Candidate> all = found;
     for (const Candidate& c : Candidates(m, end, s, e, start, longWay, !byRadius_)) all.push_back(c);
     for (const Candidate& c : Neighbours(m, end, s, e, longWay, !byRadius_)) all.push_back(c);
-    out.push_back(Closest(meant, all, s, e)->block);
+    out.push_back(Closest(meant, all, s, e)->Ran(s, e));
   }
 
   // The whole circle m from `start` back to it: one block of I and J alone
@@ -239,24 +247,29 @@ class ArcWriter {
     const MeantArc meant(m);
     const double allowed = Allowed(meant, s, s);
     const int code = clockwise_ ? 2 : 3;
-    const auto block = [&](Pt from) {
-      return NcArcBlock{code, "I" + w_.Number(m.c.x - from.x) + "J" + w_.Number(m.c.y - from.y)};
-    };
-    // The circle a control runs for I and J as written, or a stray past
-    // every allowance when it refuses them.
-    const auto stray = [&](const std::string& i, const std::string& j) {
+    // The circle a control runs for I and J as written.
+    const auto run = [&](const std::string& i, const std::string& j) {
       const Pt k{s.x + AsRead(i), s.y + AsRead(j)};
       const double r = Dist(s, k);
-      return r >= kArcLeastRadius ? FarthestFrom(meant, ArcPath{k, r, r, Angle(k, s), m.turn}) : INFINITY;
+      return ArcPath{k, r, r, Angle(k, s), m.turn};
+    };
+    // Its stray, or one past every allowance when a control refuses it.
+    const auto stray = [&](const std::string& i, const std::string& j) {
+      const ArcPath p = run(i, j);
+      return p.r1 >= kArcLeastRadius ? FarthestFrom(meant, p) : INFINITY;
+    };
+    const auto block = [&](const std::string& i, const std::string& j) {
+      return Candidate{{code, "I" + i + "J" + j}, run(i, j)}.Ran(s, s);
     };
     for (Pt from : {start, s})
-      if (stray(w_.Number(m.c.x - from.x), w_.Number(m.c.y - from.y)) <= allowed) return out.push_back(block(from));
+      if (const std::string i = w_.Number(m.c.x - from.x), j = w_.Number(m.c.y - from.y); stray(i, j) <= allowed)
+        return out.push_back(block(i, j));
     // I and J a unit either side of those from the start as read.
     std::string bestI, bestJ;
     double least = INFINITY;
     for (const auto& [i, j] : IJAround(m.c, s))
       if (const double d = stray(i, j); d < least) bestI = i, bestJ = j, least = d;
-    if (least <= allowed) return out.push_back(NcArcBlock{code, "I" + bestI + "J" + bestJ});
+    if (least <= allowed) return out.push_back(block(bestI, bestJ));
     // A circle too small to halve has no words: I and J would give it no
     // radius, or one the rounding does not allow.
     if (Words(m.At(0.5)) == Words(start)) return;

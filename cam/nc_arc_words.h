@@ -34,6 +34,11 @@ double WordsStrayBound(int floatPoint);
 struct NcArcBlock {
   int Code = 2;       // 2 clockwise, 3 counter-clockwise, 1 straight
   std::string Words;  // X, Y and then I and J or R; X and Y only for code 1
+  // The path a control runs for the block, in program coordinates: from
+  // (Sx, Sy) to (Ex, Ey) as read; for an arc about (Cx, Cy) through Turn
+  // radians (counter-clockwise positive), a spiral where the rounding put
+  // its ends at radii that differ.
+  double Sx = 0, Sy = 0, Ex = 0, Ey = 0, Cx = 0, Cy = 0, Turn = 0;
 };
 
 // The blocks of the arc from (sx, sy) to (ex, ey) around (cx, cy), in

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "cam/commands/open_path_milling.h"
+#include "cam/commands/pocket_guard.h"
 #include "cam/commands/pocket_path_writer.h"
 #include "cam/commands/pocket_room.h"
+#include "cam/nc_arc_words.h"
 #include "core/contours/walls_inside.h"
 #include "cam/commands/pocket_work.h"
 #include "core/contours/entry_geometry.h"
@@ -176,7 +178,8 @@ ToolPathOwner PocketPathNearOrigin(const CamPageValues& page, const CamState& ca
 }
 
 ToolPathOwner PocketPath(const CamPageValues& page, const CamState& cam, std::span<const jv::tgContour> work,
-                         CamPoint p, bool contourParallel, const PocketKernel& kernel, PocketStage& stage) {
+                         CamPoint p, bool contourParallel, const PocketKernel& kernel, PocketStage& stage,
+                         std::vector<jv::tgContour>& walls) {
   const CamPoint origin = LocalOrigin(work);
   const std::vector<jv::tgContour> local = MovedEntries(work, origin);
   // Outlines that cross leave no inside to pocket: the regions the kernel
@@ -201,7 +204,54 @@ ToolPathOwner PocketPath(const CamPageValues& page, const CamState& cam, std::sp
                                             contourParallel, kernel, stage);
   const Point2 back{origin.x, origin.y};
   if (path) TranslateToolPath(path.get(), &back);
+  walls = MovedEntries(region.walls, {-origin.x, -origin.y});
+  if (path && contourParallel) {
+    // The rings are cut the other way round than the kernel gives them.
+    for (void* item : PtrItems(path->items)) {
+      auto* it = static_cast<ToolPathItem*>(item);
+      if (Contour** ring = std::get_if<Contour*>(&it->payload); ring && it->kind == kToolPathContourPass)
+        ReverseContour(*ring);
+    }
+  }
   return path;
+}
+
+// Rings that meet exactly once ran a loop through an island. Should any
+// move of the path still come nearer what stays than the tool radius less
+// the rounding of the words, the path is built again at a step-over a
+// little finer, where the offsets meet elsewhere; failing that too, the
+// pocket is refused at the place.
+constexpr double kNudgedStepOver = 1 - 1.0 / 64;
+
+ToolPathOwner GuardedPocketPath(const CamPageValues& page, const CamState& cam, std::span<const jv::tgContour> work,
+                                CamPoint& p, bool contourParallel, const PocketKernel& kernel, PocketStage& stage) {
+  CamPageValues nudged = page;
+  std::optional<CamPoint> gouge;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (attempt > 0) {
+      nudged.Params.XY *= kNudgedStepOver;
+      stage = PocketStage{};
+    }
+    std::vector<jv::tgContour> walls;
+    ToolPathOwner path = PocketPath(nudged, cam, work, p, contourParallel, kernel, stage, walls);
+    if (!path) return path;
+    CamPoint start = p;
+    FindPocketStart(*path, start.x, start.y);
+    // The rounding of the decimals: the words put the tool at most the
+    // stray bound off its path, and a move shorter than the resolution is
+    // left out, which leaves the tool that much off where the next begins.
+    const double rounding = WordsStrayBound(page.FloatPoint) + PocketMoveTolerance(page.FloatPoint);
+    const double keep = cam.ToolDiameter / 2 - rounding;
+    gouge = FindPocketGouge(walls, PocketPathCuts(page, cam, *path, start), keep);
+    if (!gouge) {
+      p = start;
+      return path;
+    }
+  }
+  stage = PocketStage{};
+  stage.message = kPocketGougeText;
+  stage.messageValue = PlaceText(*gouge);
+  return nullptr;
 }
 
 }  // namespace
@@ -271,21 +321,13 @@ PocketStage WritePocketNc(const CamPageValues& page, CamState& cam, std::span<co
   PocketStage stage;
   ToolPathOwner path;
   try {
-    path = PocketPath(page, cam, work, p, contourParallel, kernel, stage);
+    path = GuardedPocketPath(page, cam, work, p, contourParallel, kernel, stage);
   } catch (...) {
+    stage = PocketStage{};
     stage.message = 0xB08A;
     return stage;
   }
   if (!path) return stage;
-  if (contourParallel) {
-    // The rings are cut the other way round than the kernel gives them.
-    for (void* item : PtrItems(path->items)) {
-      auto* it = static_cast<ToolPathItem*>(item);
-      if (Contour** ring = std::get_if<Contour*>(&it->payload); ring && it->kind == kToolPathContourPass)
-        ReverseContour(*ring);
-    }
-  }
-  FindPocketStart(*path, p.x, p.y);
 
   AddPocketStageHead(page, cam, p, out);
   const bool complete = ForEachDepthPass(cam.StartZ, page.Params, [&](double z, bool first, bool) {

@@ -83,6 +83,10 @@ inline constexpr int kIslandOutsideText = 0xB08F;
 // Said, followed by a point of it, of a picked island left out as adding
 // nothing to the material that stays: the pocket is cut without it.
 inline constexpr int kIslandAddsNothingText = 0xB10C;
+// Said, followed by a place on it, of a cutting move that would come
+// nearer a wall or an island than the tool radius (less the rounding of
+// the decimals) on a path built twice: the pocket is refused.
+inline constexpr int kPocketGougeText = 0xB09F;
 
 // A place in a message: its coordinates to the thousandth.
 std::string PlaceText(CamPoint p);

@@ -22,9 +22,15 @@ class PocketLevelWriter {
  public:
   PocketLevelWriter(const CamPageValues& page, CamState& cam, CamPoint p, double z, bool firstLevel,
                     NcStageOutput& out)
-      : page_(page), cam_(cam), out_(out), w_(NcWordsOf(page, cam)), tolerance_(PocketMoveTolerance(page.FloatPoint)),
-        toolR_(cam.ToolDiameter / 2), xyFeed_(NcWhole(page.Params.F)),
-        zFeed_(FormatIntWord("F", NcWhole(page.Params.ZF))), z_(z), record_(firstLevel), cur_(p) {}
+      : page_(page), cam_(&cam), out_(&out), w_(NcWordsOf(page, cam)),
+        tolerance_(PocketMoveTolerance(page.FloatPoint)), toolR_(cam.ToolDiameter / 2),
+        xyFeed_(NcWhole(page.Params.F)), zFeed_(FormatIntWord("F", NcWhole(page.Params.ZF))), z_(z),
+        record_(firstLevel), cur_(p) {}
+
+  // Writes nothing: collects the cutting moves as they would be written.
+  PocketLevelWriter(const CamPageValues& page, const CamState& cam, CamPoint p, std::vector<PocketCut>& cuts)
+      : page_(page), w_(NcWordsOf(page, cam)), tolerance_(PocketMoveTolerance(page.FloatPoint)),
+        toolR_(cam.ToolDiameter / 2), xyFeed_(0), z_(0), record_(false), cur_(p), cuts_(&cuts) {}
 
   void Item(const ToolPathItem& item) {
     switch (item.kind) {
@@ -47,8 +53,9 @@ class PocketLevelWriter {
         const auto* link = std::get_if<ToolPathSegment>(&item.payload);
         if (!link || !Beyond(link->to.x, link->to.y)) return;
         Line(Motion(1) + w_.X(link->to.x) + w_.Y(link->to.y) + Feed());
+        Cut({cur_, {link->to.x, link->to.y}});
         cur_ = {link->to.x, link->to.y};
-        if (record_) out_.Move(kMoveFeed, link->from.x, link->from.y, link->to.x, link->to.y, 0, 0);
+        if (record_) out_->Move(kMoveFeed, link->from.x, link->from.y, link->to.x, link->to.y, 0, 0);
         return;
       }
       case kToolPathRapid: {
@@ -56,7 +63,7 @@ class PocketLevelWriter {
         if (!link || !link->fromValid || !link->toValid) return;
         // Modal rapid: the retract before it wrote G00.
         Line(w_.X(link->to.x) + w_.Y(link->to.y));
-        if (record_) out_.Move(kMoveRapid, link->from.x, link->from.y, link->to.x, link->to.y, 0, 0);
+        if (record_) out_->Move(kMoveRapid, link->from.x, link->from.y, link->to.x, link->to.y, 0, 0);
         cur_ = {link->to.x, link->to.y};
         Plunge();
         return;
@@ -75,13 +82,19 @@ class PocketLevelWriter {
   // Back above the stage's start at the height the last retract left.
   void Return(CamPoint p) {
     Line("G00" + w_.X(p.x) + w_.Y(p.y));
-    out_.Move(kMoveRapid, cur_.x, cur_.y, p.x, p.y, 0, 0);
+    if (out_) out_->Move(kMoveRapid, cur_.x, cur_.y, p.x, p.y, 0, 0);
   }
 
  private:
-  void Line(const std::string& text) { AddStageLine(cam_, text); }
+  void Line(const std::string& text) {
+    if (cam_) AddStageLine(*cam_, text);
+  }
+  void Cut(const PocketCut& cut) {
+    if (cuts_) cuts_->push_back(cut);
+  }
 
   void Plunge() {
+    Cut({cur_, cur_});
     Line(w_.ZMove(page_.Params.R));
     Line("G01" + w_.Z(z_) + zFeed_);
     feedPending_ = true;
@@ -119,8 +132,9 @@ class PocketLevelWriter {
       GetEdgeEndPoint(&edge, &e);
       if (!Beyond(e.x, e.y)) return;
       Line(Motion(1) + w_.X(e.x) + w_.Y(e.y) + Feed());
+      Cut({cur_, {e.x, e.y}});
       cur_ = {e.x, e.y};
-      if (record_) out_.Move(kMoveToolFeed, s.x, s.y, e.x, e.y, 0, toolR_);
+      if (record_) out_->Move(kMoveToolFeed, s.x, s.y, e.x, e.y, 0, toolR_);
       return;
     }
     Point2 c{};
@@ -161,16 +175,30 @@ class PocketLevelWriter {
     const std::vector<NcArcBlock> blocks =
         ArcBlocks(w_, page_.ArcsByRadius, code == 2, cur_.x, cur_.y, ex, ey, c.x, c.y, SignedArcRadius(r, 0, sweep));
     if (blocks.empty()) return;
-    for (const NcArcBlock& arc : blocks) Line(Motion(arc.Code) + arc.Words + Feed());
+    for (const NcArcBlock& arc : blocks) {
+      Line(Motion(arc.Code) + arc.Words + Feed());
+      Cut(RunOf(arc));
+    }
     cur_ = {ex, ey};
     // Recorded by its counter-clockwise angle pair.
     const double a1 = code == 3 ? from : to, a2 = code == 3 ? to : from;
-    if (record_) out_.Move(code == 3 ? kMoveToolArcCcw : kMoveToolArcCw, c.x, c.y, r, a1, a2, toolR_);
+    if (record_) out_->Move(code == 3 ? kMoveToolArcCcw : kMoveToolArcCw, c.x, c.y, r, a1, a2, toolR_);
+  }
+
+  // The move a control runs for the block, in drawing coordinates.
+  PocketCut RunOf(const NcArcBlock& b) const {
+    const double x = w_.OriginX, y = w_.OriginY;
+    PocketCut cut{{b.Sx + x, b.Sy + y}, {b.Ex + x, b.Ey + y}};
+    if (b.Code == 1) return cut;
+    cut.centre = {b.Cx + x, b.Cy + y};
+    cut.turn = b.Turn < 0 ? -1 : 1;
+    cut.sweep = std::fabs(b.Turn);
+    return cut;
   }
 
   const CamPageValues& page_;
-  CamState& cam_;
-  NcStageOutput& out_;
+  CamState* cam_ = nullptr;
+  NcStageOutput* out_ = nullptr;
   const NcWords w_;
   const double tolerance_;
   const double toolR_;
@@ -181,6 +209,7 @@ class PocketLevelWriter {
   CamPoint cur_;
   int motion_ = -1;
   bool feedPending_ = true;  // until the first plunge
+  std::vector<PocketCut>* cuts_ = nullptr;
 };
 
 }  // namespace
@@ -198,6 +227,14 @@ void WritePocketPath(const CamPageValues& page, CamState& cam, const ToolPath& p
   PocketLevelWriter writer(page, cam, p, z, firstLevel, out);
   for (void* item : PtrItems(path.items)) writer.Item(*static_cast<const ToolPathItem*>(item));
   writer.Return(p);
+}
+
+std::vector<PocketCut> PocketPathCuts(const CamPageValues& page, const CamState& cam, const ToolPath& path,
+                                      CamPoint p) {
+  std::vector<PocketCut> cuts;
+  PocketLevelWriter writer(page, cam, p, cuts);
+  for (void* item : PtrItems(path.items)) writer.Item(*static_cast<const ToolPathItem*>(item));
+  return cuts;
 }
 
 }  // namespace jv

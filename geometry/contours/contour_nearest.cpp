@@ -232,6 +232,30 @@ NearestLocator::NearestLocator(const Contour* c, double distance) : contour_(c) 
   }
 }
 
+double NearestLocator::LeastWithin(const Point2* p, double reach) const {
+  double least = std::numeric_limits<double>::infinity();
+  if (!contour_ || !p || !(reach >= 0)) return least;
+  const auto offer = [&](int i) {
+    const Edge* e = edges_[i];
+    if (RangeBoxed(e) && BoxDistanceSquared(e->curve->box, *p) > reach * reach) return;
+    if (const double d = OfferedDistance(e, *p, true); d <= reach) least = std::min(least, d);
+  };
+  if (cells_.empty()) {
+    for (int i = 0; i < static_cast<int>(edges_.size()); ++i) offer(i);
+    return least;
+  }
+  for (int i : loose_) offer(i);
+  const auto col = [&](double x) { return std::clamp(static_cast<int>(std::floor((x - x0_) / cell_)), 0, cols_ - 1); };
+  const auto row = [&](double y) { return std::clamp(static_cast<int>(std::floor((y - y0_) / cell_)), 0, rows_ - 1); };
+  if (p->x + reach < x0_ || p->y + reach < y0_ || p->x - reach > x0_ + cols_ * cell_ ||
+      p->y - reach > y0_ + rows_ * cell_)
+    return least;
+  for (int r = row(p->y - reach); r <= row(p->y + reach); ++r)
+    for (int k = col(p->x - reach); k <= col(p->x + reach); ++k)
+      for (int i : cells_[static_cast<size_t>(r) * cols_ + k]) offer(i);
+  return least;
+}
+
 int NearestLocator::Find(const Point2* p, bool withEnds, ContourLocation* location, Point2* foot) const {
   if (!contour_ || !p) return 0;
   if (cells_.empty()) return FindNearestLocation(contour_, p, withEnds, location, foot);

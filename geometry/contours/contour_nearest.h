@@ -43,6 +43,10 @@ class NearestLocator {
   // least: a point is then measured against the edges of a few cells.
   explicit NearestLocator(const Contour* c, double distance = 0);
   int Find(const Point2* p, bool withEnds, ContourLocation* location, Point2* foot) const;
+  // The least distance from p to the contour where it is at most `reach`,
+  // else infinity: only the edges near p are measured, however far the
+  // contour lies.
+  double LeastWithin(const Point2* p, double reach) const;
 
  private:
   const Contour* contour_;

@@ -1,6 +1,7 @@
 #include "geometry/toolpath/ring_tree.h"
 
 #include <cmath>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -204,11 +205,70 @@ void ReleaseGrowth(const Growth& g) {
   FreeContourSet(g.region);
 }
 
+struct SetFree {
+  void operator()(ContourSet* set) const { FreeContourSet(set); }
+};
+using SetOwner = std::unique_ptr<ContourSet, SetFree>;
+
+// A copy of the region whose islands are grown by `by`; null when memory
+// ran out.
+ContourSet* WithIslandsGrown(const ContourSet* region, double by) {
+  PtrList* contours = NewPtrList();
+  ContourSet* copy = contours ? NewContourSet(contours) : nullptr;
+  if (!copy) {
+    FreePtrList(contours);
+    return nullptr;
+  }
+  bool ok = true;
+  for (PtrNode* n = region->contours->first; n && ok; n = n->next) {
+    auto* c = static_cast<Contour*>(n->item);
+    if (n == region->contours->first) {
+      Contour* outer = CopyContour(c, nullptr, nullptr);
+      ok = outer && AppendPtrListItem(contours, outer);
+      if (!ok) FreeContour(outer);
+      continue;
+    }
+    // As a region's offset grows its islands: by the sign that shrinks the
+    // outer contour, keeping what runs clockwise.
+    PtrList* grown = OffsetSingleContour(c, -by, nullptr, nullptr);
+    ok = grown != nullptr;
+    for (void* item : PtrItems(grown)) {
+      auto* island = static_cast<Contour*>(item);
+      if (!ok || GetContourOrientation(island) != kClockwise || !AppendPtrListItem(contours, island))
+        FreeContour(island);
+    }
+    FreePtrList(grown);
+  }
+  if (!ok) {
+    FreeContourSet(copy);
+    return nullptr;
+  }
+  return copy;
+}
+
+// Islands that lie along each other where the tool just fits between them
+// are one wall in the combination with the shrunk outer contour, which
+// then loses the whole region. Each gets a ring of its own here, which
+// cuts the gap, and the rings go on past copies of them grown a hair,
+// which overlap instead. Null, when they do not touch, or memory ran out.
+ContourSet* IslandsSetApart(const ContourSet* region, RingNode* node, bool& ok) {
+  const double join = GetContourToleranceFactor() * PointTolerance;
+  if (!IslandsTouchAlongALine(region, join)) return nullptr;
+  for (PtrNode* n = region->contours->first->next; n && ok; n = n->next)
+    ok = NewChildWithRing(node, static_cast<Contour*>(n->item), nullptr, false) != nullptr;
+  ContourSet* apart = ok ? WithIslandsGrown(region, 4 * join) : nullptr;
+  ok = apart != nullptr;
+  return apart;
+}
+
 // One offset step of a growth: its rings and children, and the regions
 // still to grow pushed onto the stack. False when memory ran out.
 bool GrowStep(const Growth& at, const RingGrowth& g, std::vector<Growth>& stack) {
-  const ContourSet* region = at.region;
   RingNode* node = at.node;
+  bool apartOk = true;
+  const SetOwner apart(IslandsSetApart(at.region, node, apartOk));
+  if (!apartOk) return false;
+  const ContourSet* region = apart ? apart.get() : at.region;
   PtrList* pieces = ShrinkRegion(region, g.stepOver);
   if (!pieces) return true;
   const bool residualWork = (g.flagWord & ~kPocketReachEverything) != 0;
@@ -223,7 +283,8 @@ bool GrowStep(const Growth& at, const RingGrowth& g, std::vector<Growth>& stack)
     FreePtrListAndItems(pieces, FreeRegionItem);
     return false;
   }
-  bool ok = count == 0 || residualWork || RingAbsorbedIslands(region, pieces, node);
+  // Islands set apart have their rings already.
+  bool ok = count == 0 || residualWork || apart || RingAbsorbedIslands(region, pieces, node);
   // The residual work below handles splits; without it, or when nothing is
   // left to split, the areas no ring reaches are looked for here.
   if (ok && (g.flagWord & kPocketReachEverything) && (!residualWork || count == 0))

@@ -7,7 +7,8 @@
 // left one room uncut, and said nothing. Each script as it stands must end
 // in the chain's question with nothing cut, or cut the figures meant
 // (figures.json); a script that answers the questions side by side, and
-// the boss that asks nothing, must cut them. Every question must offer the
+// the boss that asks nothing, must cut them; so must two layouts of
+// islands where the rings meet exactly. Every question must offer the
 // ways it offers here (where the chain stands and the middle of each
 // way), so that a change of the way rule shows. A cut is measured as
 // rs274 reads it and a control runs it: nothing inside an island meant,
@@ -289,6 +290,13 @@ std::vector<IslandCase> IslandCases() {
                                {60, 20, 60, 40}, {60, 40, 40, 40}, {40, 40, 40, 20}, {60, 40, 60, 10}},
                               {}),
        {Square(0, 0, 100, 60), Square(40, 20, 60, 40)}},
+      // rings that meet exactly down the middle of a gap between islands
+      // once turned there with a loop through both islands
+      {"two_islands_gap_twice_radius_and_step", "cam/two_islands_gap_twice_radius_and_step", "pocket.probe",
+       Outcome::kMeantWithoutAsking, {}},
+      // the tool just fits between the islands and the walls: most of the
+      // pocket was left, said at one point
+      {"two_islands_a_tool_apart", "cam/two_islands_a_tool_apart", "pocket.probe", Outcome::kMeantWithoutAsking, {}},
   };
 }
 

@@ -344,6 +344,35 @@ std::vector<Layout> RingsMeetingExactly() {
   return rows;
 }
 
+// Two or three islands in a row, each 2r + n step-overs from the next and
+// from the left and bottom walls (n = 0, 1, 2, 4), a room above and beside
+// them: where the rings from either side of a gap meet exactly (n = 2
+// the first time), a ring turned there with a loop through both islands;
+// where the tool just fits (n = 0) at a step-over of half the tool, most
+// of the pocket was left uncut. Tools 1, 3, 6 and 10 at step-overs of a
+// quarter and a half of the tool.
+std::vector<Layout> IslandsApart() {
+  std::vector<Layout> rows;
+  for (const double tool : {1.0, 3.0, 6.0, 10.0})
+    for (const int islands : {2, 3})
+      for (const double share : {0.25, 0.5})
+        for (const int n : {0, 1, 2, 4}) {
+          const double step = tool * share, gap = tool + n * step, wide = 8 * tool, high = 10 * tool;
+          const double right = gap + islands * (wide + gap) + 7 * tool, top = gap + high + 6 * tool;
+          static std::deque<std::string> names;  // the rows keep pointers into it
+          names.push_back("Tool" + std::to_string(int(tool)) + "Islands" + std::to_string(islands) + "Apart" +
+                          std::to_string(n) + "StepsOf" + (share == 0.25 ? "AQuarter" : "AHalf"));
+          Layout l{names.back().c_str(), {PickedOutside(Rect(0, 0, right, top))}, tool, step, 0, right - tool * 1.5,
+                   top / 2, false};
+          for (int k = 0; k < islands; ++k) {
+            const double x = gap + k * (wide + gap);
+            l.picks.push_back(PickedOutside(Rect(x, gap, x + wide, gap + high)));
+          }
+          rows.push_back(l);
+        }
+  return rows;
+}
+
 const Layout kLayouts[] = {
     // two sides of the island on the outline's walls
     {"IslandInTheBottomLeftCorner", {Rect(0, 0, 60, 40), Rect(0, 0, 15, 15)}, 3, 1.2, 0, 50, 30, false},
@@ -425,6 +454,8 @@ const Layout kLayouts[] = {
 INSTANTIATE_TEST_SUITE_P(Islands, IslandLayouts, testing::ValuesIn(kLayouts),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(RingsMeetingExactly, IslandLayouts, testing::ValuesIn(RingsMeetingExactly()),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(IslandsApart, IslandLayouts, testing::ValuesIn(IslandsApart()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

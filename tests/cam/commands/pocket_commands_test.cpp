@@ -54,7 +54,7 @@ class PocketCommandTest : public cam_test::CamTest {
     jv::ProgramTexts().SetLines({"(B049)levels", "(B083)open", "(B084)too many", "(B086)Pocket", "(B087)Zigzag",
                                  "(B088)no fit", "(B089)no path", "(B08A)failed", "(B08C)crossing at ", "(B103)open", "(B104)full",
                                  "(B107)twice", "(B109)Island Z", "(B10A)narrow", "(B10B)left out",
-                                 "(B08E)part left out at ", "(B10C)adds nothing at ",
+                                 "(B08E)part left out at ", "(B10C)adds nothing at ", "(B09F)gouge at ",
                                  "(0450)too many for islands: "});
     // Tool 4, levels of 2 from 0 to -3, step-over 3, no allowance; I and J.
     jv::CamParameters& p = camHost.page.Params;
@@ -172,6 +172,8 @@ TEST_F(PocketCommandTest, KernelEntryElsewhereStartsTheStageAndTheNextContourNee
   Pick(first, 10, 0);
   Snap(0, 0);
   EXPECT_EQ(G90Line(), "G90G00X3.0Y3.0");
+  // The second pocket's path lies in its own circle.
+  jv::WindowPocketKernel().contourParallel = PathAt(53, 3);
   ASSERT_EQ(jv::Cam().Stages.size(), 1u);
   EXPECT_EQ(jv::Cam().Stages[0].StartX, 3);
   EXPECT_EQ(jv::Cam().Stages[0].StartY, 3);
@@ -263,6 +265,56 @@ TEST_F(PocketCommandTest, KernelFailureAndExceptionDropTheStage) {
     EXPECT_TRUE(rows.empty());
     EXPECT_EQ(camHost.step, 3);
   }
+}
+
+// A kernel path that would cut into a wall or an island: a plunge 1 mm
+// from the left wall for a tool of radius 2, a link across the island.
+// Each pocket command refuses it at the place, after the path built again
+// at a finer step-over gouges too; a path clean at that step-over is cut.
+TEST_F(PocketCommandTest, AMoveIntoAWallOrAnIslandIsNeverWritten) {
+  const auto gouging = [](PtrList*, ToolPathOptions*, ToolPath* path) {
+    const Point2 p{1, 30}, q{10, 30}, r{90, 30};
+    AddToolPathPointItem(path, false, kToolPathPlunge, &p);
+    AddToolPathSegmentItem(path, false, kToolPathFeedLink, &p, &q);
+    AddToolPathSegmentItem(path, false, kToolPathFeedLink, &q, &r);
+    return FinishToolPath(path);
+  };
+  std::vector<double> steps;
+  jv::WindowPocketKernel() = {gouging, gouging};
+  const int outline = Rectangle(0, 0, 100, 60);
+  for (const int command : {kPocket, kZigzag}) {
+    SCOPED_TRACE(command);
+    Confirm(command);
+    Pick(outline, 50, 0);
+    Snap(50, 30);
+    EXPECT_EQ(LastMessage(), "gouge at 1, 30");
+  }
+  // Across the island at every step-over, then at the page's only.
+  const auto across = [](PtrList*, ToolPathOptions*, ToolPath* path) {
+    const Point2 p{20, 30}, q{80, 30};
+    AddToolPathPointItem(path, false, kToolPathPlunge, &p);
+    AddToolPathSegmentItem(path, false, kToolPathFeedLink, &p, &q);
+    return FinishToolPath(path);
+  };
+  jv::WindowPocketKernel().contourParallel = across;
+  ui.messages.clear();
+  IslandPocket({{outline, 50, 0}, {Circle(50, 30, 5), 55, 30}}, 20, 30);
+  EXPECT_TRUE(rows.empty());
+  EXPECT_TRUE(jv::Cam().Stages.empty());
+  EXPECT_EQ(LastMessage().rfind("gouge at ", 0), 0u) << LastMessage();
+  jv::WindowPocketKernel().contourParallel = [&](PtrList* regions, ToolPathOptions* options, ToolPath* path) {
+    steps.push_back(options->stepOver);
+    return options->stepOver < 3 ? PathAt(20, 20)(regions, options, path) : across(regions, options, path);
+  };
+  ui.messages.clear();
+  IslandPocket({{outline, 50, 0}, {Circle(50, 30, 5), 55, 30}}, 20, 30);
+  // The stand-in's path leaves most of the pocket, which is said.
+  for (const auto& m : ui.messages) EXPECT_EQ(m.text.rfind("part left out at ", 0), 0u) << m.text;
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[0], 3);
+  EXPECT_LT(steps[1], 3);
+  EXPECT_GT(steps[1], 2.9);
+  EXPECT_EQ(rows.size(), 1u);
 }
 
 // Outlines that cross have no inside to pocket: a bow tie of four lines,

@@ -149,7 +149,7 @@ TEST_P(PocketReach, CutsAllTheToolCanReachAndNoWall) {
   const jv::PocketStage stage = jv::WritePocketNc(page, cam, c.pocket.work, {c.start.x, c.start.y},
                                                   c.kind == Kind::kRings, watching, out);
   EXPECT_EQ(plungesLeft, 0);
-  ASSERT_TRUE(stage.written) << "message " << std::hex << stage.message;
+  ASSERT_TRUE(stage.written) << "message " << std::hex << stage.message << " " << stage.messageValue;
   const std::vector<std::string>& lines = cam.Stages.back().Lines;
   EXPECT_EQ(stage_test::ArcsEndingWhereTheyStart(lines), stage_test::Lines{});
 

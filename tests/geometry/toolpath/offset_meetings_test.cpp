@@ -62,6 +62,79 @@ INSTANTIATE_TEST_SUITE_P(
         MeetingRow{"IslandsGrownPastEachOther", 0, 5.1, false}),
     [](const auto& info) { return info.param.name; });
 
+// Two rooms (0,0)-(20,40) and (30,0)-(50,40) joined by a channel 4 wide
+// (y 18 to 22): the outer contour faces itself across the channel, as the
+// sides of a gap between islands do once the rings have taken them in.
+SetOwner RoomsAndChannel() {
+  return SetOwner(Region({Polygon({{0, 0}, {20, 0}, {20, 18}, {30, 18}, {30, 0}, {50, 0}, {50, 40}, {30, 40},
+                                   {30, 22}, {20, 22}, {20, 40}, {0, 40}})}));
+}
+// A circle of radius 10, which an offset of 10 takes to its centre.
+SetOwner DiscRegion() {
+  const Point2 centre{0, 0};
+  return SetOwner(Region({CircleContour(&centre, 10)}));
+}
+// An island with a notch 4 wide in its top (x 14 to 18, down to y 14).
+SetOwner NotchedIsland() {
+  Contour* island = Polygon({{10, 10}, {22, 10}, {22, 20}, {18, 20}, {18, 14}, {14, 14}, {14, 20}, {10, 20}});
+  OrientContour(island, 0);
+  return SetOwner(Region({Square(0, 0, 40, 30), island}));
+}
+
+struct SelfRow {
+  std::string name;
+  SetOwner (*region)();
+  double outer, islands;
+  bool meet;
+};
+void PrintTo(const SelfRow& r, std::ostream* os) { *os << r.name; }
+
+class OffsetMeetingsOfAContourWithItself : public PocketResolutionTest, public testing::WithParamInterface<SelfRow> {};
+
+TEST_P(OffsetMeetingsOfAContourWithItself, AreSeenAcrossAGapTwiceTheDistance) {
+  const SelfRow& r = GetParam();
+  const SetOwner region = r.region();
+  EXPECT_EQ(OffsetsMeetAlongALine(region.get(), r.outer, r.islands, 1e-3), r.meet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Toolpath, OffsetMeetingsOfAContourWithItself,
+    testing::Values(SelfRow{"ChannelShrunkToItsMiddle", RoomsAndChannel, 2, 0, true},
+                    SelfRow{"ChannelShrunkShortOfItsMiddle", RoomsAndChannel, 1.9, 0, false},
+                    SelfRow{"ChannelShrunkPastItsMiddle", RoomsAndChannel, 2.1, 0, false},
+                    // a point, where the offset ends cleanly
+                    SelfRow{"DiscShrunkToItsCentre", DiscRegion, 10, 0, false},
+                    SelfRow{"NotchGrownShut", NotchedIsland, 0, 2, true},
+                    SelfRow{"NotchGrownShortOfShut", NotchedIsland, 0, 1.9, false},
+                    // the wall shrunk only: the island's notch stays
+                    SelfRow{"NotchOfAnIslandThatStays", NotchedIsland, 2, 0, false}),
+    [](const auto& info) { return info.param.name; });
+
+struct TouchRow {
+  std::string name;
+  double x0, y0, x1, y1;  // the second island, beside (10,10)-(20,20)
+  bool touch;
+};
+void PrintTo(const TouchRow& r, std::ostream* os) { *os << r.name; }
+
+class IslandsTouching : public PocketResolutionTest, public testing::WithParamInterface<TouchRow> {};
+
+// The tool just fits between islands whose grown copies lie along each
+// other: a stretch of a side, not a corner.
+TEST_P(IslandsTouching, AreSeenAlongAStretchOfASide) {
+  const TouchRow& r = GetParam();
+  const SetOwner region(
+      Region({Square(0, 0, 40, 30), SquareIsland(10, 10, 20, 20), SquareIsland(r.x0, r.y0, r.x1, r.y1)}));
+  EXPECT_EQ(IslandsTouchAlongALine(region.get(), 1e-3), r.touch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolpath, IslandsTouching,
+                         testing::Values(TouchRow{"AlongASide", 20, 10, 30, 20, true},
+                                         TouchRow{"AlongPartOfASide", 20, 12, 30, 18, true},
+                                         TouchRow{"AHairApart", 20.01, 10, 30, 20, false},
+                                         TouchRow{"AtACorner", 20, 20, 30, 28, false}),
+                         [](const auto& info) { return info.param.name; });
+
 using OffsetMeetingsOfCircles = PocketResolutionTest;
 
 // A hub meets the ring along its whole circle; a circle island touching
