@@ -38,6 +38,9 @@ struct DxfTextRun {
   // An aligned text's distance from its first point to its second, which
   // its note spans wherever it is placed; 0 for others.
   double span = 0;
+  // A fitted text's distance between its points, which its note never
+  // runs past wherever it is placed; 0 for others.
+  double room = 0;
   // Its direction (radians): an aligned or fitted text's runs from its
   // first point to its second, whatever its rotation says.
   double rotation = 0;
@@ -50,7 +53,9 @@ struct DxfTextRun {
 // its first point, as a left one). An aligned text runs from its first
 // point towards its second, scaled whole to reach it. A fitted one keeps its height and
 // width factor, whatever its characters: a note cannot be stretched, so it
-// runs from its first point at its own size. A text written `backwards`
+// runs from its first point at its own size, unless that runs past its
+// second point: then it takes the size at which it spans them, as an
+// aligned one does. A text written `backwards`
 // covers its length on the other side of its point: a left one ends there,
 // one aligned right starts there.
 inline DxfTextRun JustifiedDxfText(int across, int upDown, const double first[2], const double second[2],
@@ -65,6 +70,10 @@ inline DxfTextRun JustifiedDxfText(int across, int upDown, const double first[2]
   }
   const double span = std::hypot(second[0] - first[0], second[1] - first[1]);
   if (stretched && span > 0 && std::isfinite(span)) run.rotation = std::atan2(second[1] - first[1], second[0] - first[0]);
+  if (across == kDxfFit && span > 0 && std::isfinite(span)) {
+    run.room = span;
+    if (length > span) run.height *= span / length;
+  }
   if (across == kDxfAligned) {
     if (length > 0 && std::isfinite(span / length)) {
       run.height *= span / length;
@@ -106,18 +115,19 @@ inline PlacedText UnmovedText(double rotation) {
 // (NoteTextLength of its text). The note is measured where it stands: it
 // covers, along the placed line, what the run covers in its plane, from
 // `before` of its length behind its point (a mirror turns that round and
-// the note runs back from the far end, its letters upright), and an
-// aligned one spans the placed distance between its points, however a
-// block stretches it along its line.
+// the note runs back from the far end, its letters upright), an aligned
+// one spans the placed distance between its points, however a block
+// stretches it along its line, and a fitted one runs no farther than that.
 inline TextPlace NoteOfDxfRun(const DxfTextRun& run, DxfTextRule rule, PlanePoint at, const PlacedText& placed,
                               double lengthPerSize) {
   double height = run.height * placed.heightScale;
   const double widthFactor = WidthFactorThrough(placed, run.widthFactor);
-  if (run.span > 0) {
+  if (run.span > 0 || run.room > 0) {
     // Every rule's size grows with the height alone.
     const double length = NoteOfDxfText(rule, 0, 0, 0, height, widthFactor).Height * lengthPerSize;
-    const double scale = run.span * placed.alongLength / length;
-    if (length > 0 && std::isfinite(scale)) height *= scale;
+    const double reach = (run.span > 0 ? run.span : run.room) * placed.alongLength;
+    const double scale = reach / length;
+    if (length > 0 && std::isfinite(scale) && (run.span > 0 || scale < 1)) height *= scale;
   }
   const TextPlace note = NoteOfDxfText(rule, at.x, at.y, placed.angle, height, widthFactor);
   const double length = note.Height * lengthPerSize;

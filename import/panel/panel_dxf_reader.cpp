@@ -54,8 +54,9 @@ struct BlockRecord {
   std::string text;
   // A text's: its point, rotation (radians), height, width factor, the
   // normal of the plane it is drawn in, and the part of its note's length
-  // before its point and the span an aligned one reaches across.
-  double g[10] = {};
+  // before its point, the span an aligned one reaches across and the room
+  // a fitted one runs in.
+  double g[11] = {};
   bool last = false;    // last point of a hatch or spline
   bool closed = false;  // spline points: the spline is closed
   bool bulge = false;   // an arc of a polyline: flattened, it is the line between its ends
@@ -577,7 +578,7 @@ class PanelDxfReader {
   // The run of the text line just placed by EachTextLine, its point aside.
   jv::DxfTextRun LineRun() const {
     jv::DxfTextRun run;
-    run.height = height_, run.widthFactor = widthFactor_, run.before = before_, run.span = span_;
+    run.height = height_, run.widthFactor = widthFactor_, run.before = before_, run.span = span_, run.room = room_;
     return run;
   }
   // A text whose point `at` lies in the world already: its rotation
@@ -1063,7 +1064,7 @@ class PanelDxfReader {
       }
       x_[0] = run.x + dx, y_[0] = run.y + dy, z_[0] = z;
       height_ = run.height, widthFactor_ = run.widthFactor;
-      before_ = run.before, span_ = run.span;
+      before_ = run.before, span_ = run.span, room_ = run.room;
       CornersOutOfPlane(1);
       place(lines[k].text);
     }
@@ -1441,7 +1442,7 @@ class PanelDxfReader {
           // insert's map.
           const double* n = plane_.normal;
           Store(TEntitie::etText, 0, colour_,
-                {x_[0] - bx, y_[0] - by, rotation_, height_, widthFactor_, n[0], n[1], n[2], before_, span_}, line);
+                {x_[0] - bx, y_[0] - by, rotation_, height_, widthFactor_, n[0], n[1], n[2], before_, span_, room_}, line);
         });
       }
     } else if (name == "INSERT" || name == "DIMENSION") {
@@ -1595,7 +1596,7 @@ class PanelDxfReader {
           const double normal[3] = {g[5], g[6], g[7]};
           const bool flat = normal[0] == 0 && normal[1] == 0 && normal[2] == 1;
           jv::DxfTextRun run;
-          run.height = g[3], run.widthFactor = g[4], run.before = g[8], run.span = g[9];
+          run.height = g[3], run.widthFactor = g[4], run.before = g[8], run.span = g[9], run.room = g[10];
           if (!AddPlacedText(jv::MapPoint(map, g[0], g[1]), map, moved && flat, normal, g[2], run, r.text, c, layer))
             ++panel_.Refused["TEXT"];
           break;
@@ -1744,8 +1745,9 @@ class PanelDxfReader {
   int across_ = 0, upDown_ = 0;  // the justification of the text being read
   bool backwards_ = false;       // it is written backwards (group 71)
   // The line being placed: the part of its note's length before its point
-  // and, aligned, the span its note reaches across (JustifiedDxfText).
-  double before_ = 0, span_ = 0;
+  // and, aligned, the span its note reaches across, fitted, the room it
+  // runs in (JustifiedDxfText).
+  double before_ = 0, span_ = 0, room_ = 0;
   int upDownGroup_ = 73;         // the group that gives it up and down
   bool secondGiven_ = false;     // it names the point it is justified on
   int attribFlags_ = 0;  // group 70 of the ATTRIB being read

@@ -536,10 +536,12 @@ class TcdDXFText : public TcdDXFCustomVertex {
   TFPoint StartPoint;
   // An import's note (PlaceNote): the point it is set out from, in the
   // world's axes as StartPoint, the part of its length that lies before
-  // that point along the text, and an aligned text's span.
+  // that point along the text, an aligned text's span and the room a
+  // fitted one runs in.
   TFPoint NoteAnchor;
   double NoteBefore = 0;
   double NoteSpan = 0;
+  double NoteRoom = 0;
   std::string SHXFontName;
   std::string SHXText;
   TFMatrix4x3 Matrix = IdentityMat();

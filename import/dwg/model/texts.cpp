@@ -194,6 +194,7 @@ void TcdDXFText::PlaceNote(double GlyphSign) {
   Height = run.height;
   NoteBefore = run.before;
   NoteSpan = run.span;
+  NoteRoom = run.room;
   if (run.rotation != r) {
     Rotation = static_cast<float>(Degree(run.rotation));
     r = run.rotation;
@@ -249,7 +250,7 @@ void TcdDXFText::Expand(double W, double B, double H, const TFPoint& Signs) {
   TFPoint p{base.X + offset.X, base.Y + offset.Y, base.Z + offset.Z};
   if (IsExtruded(Extrusion)) DoExtrusion(p, Extrusion);
   StartPoint = NoteAnchor = p;
-  NoteBefore = NoteSpan = 0;
+  NoteBefore = NoteSpan = NoteRoom = 0;
 }
 
 void TcdDXFText::HandOverToMText(TcdDXFConverter* Converter, const std::string& Value) {

@@ -24,6 +24,7 @@ struct RunRow {
   double second[2];
   // expected
   double x, y, height, before, span, degrees;
+  double room = 0;
 };
 void PrintTo(const RunRow& row, std::ostream* os) { *os << row.name; }
 
@@ -43,8 +44,16 @@ const RunRow kRuns[] = {
     // the same written backwards: it spans its points all the same
     {"aligned_backwards", kDxfAligned, kDxfBaseline, true, true, {30, 40}, 0, 0, 25, 0, 50, 53.13010235415598},
     // keeps its height, runs from its first point
-    {"fitted", kDxfFit, kDxfBaseline, false, true, {106, 0}, 0, 0, 5, 0, 0, 0},
-    {"fitted_backwards", kDxfFit, kDxfBaseline, true, true, {106, 0}, 0, 0, 5, 0, 0, 0},
+    {"fitted", kDxfFit, kDxfBaseline, false, true, {106, 0}, 0, 0, 5, 0, 0, 0, 106},
+    {"fitted_backwards", kDxfFit, kDxfBaseline, true, true, {106, 0}, 0, 0, 5, 0, 0, 0, 106},
+    // its note just reaches its second point: kept
+    {"fitted_just", kDxfFit, kDxfBaseline, false, true, {10, 0}, 0, 0, 5, 0, 0, 0, 10},
+    // its note would pass its second point: the size at which it spans
+    // them, along them
+    {"fitted_past", kDxfFit, kDxfBaseline, false, true, {3, 4}, 0, 0, 2.5, 0, 0, 53.13010235415598, 5},
+    {"fitted_past_far", kDxfFit, kDxfBaseline, false, true, {8, 0}, 0, 0, 4, 0, 0, 0, 8},
+    // its points one: nothing to fit between, it stands on its first
+    {"fitted_on_one_point", kDxfFit, kDxfBaseline, false, true, {0, 0}, 0, 0, 5, 0, 0, 0, 0},
 };
 
 class JustifiedRun : public testing::TestWithParam<RunRow> {};
@@ -60,6 +69,7 @@ TEST_P(JustifiedRun, StandsBeforeAndAboutItsPoint) {
   EXPECT_EQ(run.widthFactor, 0.8) << "a note cannot be stretched: the width factor stays";
   EXPECT_NEAR(run.before, row.before, kEps);
   EXPECT_NEAR(run.span, row.span, kEps);
+  EXPECT_NEAR(run.room, row.room, kEps);
   EXPECT_NEAR(run.rotation * 180 / 3.14159265358979323846, row.degrees, 1e-9);
 }
 
@@ -74,6 +84,7 @@ struct PlacedRow {
   PlanePoint along, up;  // the images of the text's direction and up
   double before, span;
   double x, size;
+  double room = 0;
 };
 void PrintTo(const PlacedRow& row, std::ostream* os) { *os << row.name; }
 
@@ -91,6 +102,14 @@ const PlacedRow kPlaced[] = {
     // aligned over 10 in its plane, 20 where it stands
     {"aligned_stretched", {2, 0}, {0, 1}, 0, 10, 100, 10},
     {"aligned_mirrored", {-2, 0}, {0, 1}, 0, 10, 80, 10},
+    // fitted in 12, 10 long: kept; in 8: the size at which it spans 8
+    {"fitted_room", {1, 0}, {0, 1}, 0, 0, 100, 5, 12},
+    {"fitted_past", {1, 0}, {0, 1}, 0, 0, 100, 4, 8},
+    // it fits in its plane but a block raises it past its point there, or
+    // stretches the room it runs in
+    {"fitted_raised_past", {1, 0}, {0, 3}, 0, 0, 100, 4, 8},
+    {"fitted_raised", {1, 0}, {0, 3}, 0, 0, 100, 6, 12},
+    {"fitted_stretched", {2, 0}, {0, 1}, 0, 0, 100, 5, 8},
 };
 
 class PlacedRun : public testing::TestWithParam<PlacedRow> {};
@@ -101,6 +120,7 @@ TEST_P(PlacedRun, IsMeasuredWhereItStands) {
   run.height = 5;
   run.before = row.before;
   run.span = row.span;
+  run.room = row.room;
   const TextPlace note = NoteOfDxfRun(run, DxfTextRule::Size, {100, 0}, TextThrough(row.along, row.up), 2);
   EXPECT_NEAR(note.X, row.x, kEps);
   EXPECT_NEAR(note.Y, 0, kEps);
