@@ -136,6 +136,91 @@ inline TextPlace NoteOfDxfRun(const DxfTextRun& run, DxfTextRule rule, PlanePoin
   return {start.x, start.y, note.Height};
 }
 
+// The MTEXT a multi-line attribute (R2018) embeds after its group 101:
+// the groups that place its lines, which stand where the same text as an
+// MTEXT stands, whatever the attribute's own groups say. A number that is
+// not finite is not taken.
+struct DxfEmbeddedMText {
+  double point[3] = {0, 0, 0};  // 10, 20, 30: in the world, as an MTEXT's
+  bool pointGiven = false;
+  double height = 0;  // 40
+  double width = 0;   // 41: its box's; 0 none
+  int attachment = 0;  // 71: 1 top left .. 9 bottom right
+  double direction[3] = {0, 0, 0};  // 11, 21, 31: in the world
+  bool directionGiven = false;
+  double rotation = 0;  // 50, degrees
+  bool rotationGiven = false;
+
+  // The groups it keeps, all numbers.
+  static bool Keeps(int code) {
+    return code == 10 || code == 20 || code == 30 || code == 11 || code == 21 || code == 31 || code == 40 ||
+           code == 41 || code == 50 || code == 71;
+  }
+  // Takes a group of the embedded object; false for one it does not keep.
+  bool Take(int code, double value) {
+    const bool finite = std::isfinite(value);
+    switch (code) {
+      case 10: case 20: case 30:
+        if (finite) point[code / 10 - 1] = value, pointGiven = true;
+        return true;
+      case 11: case 21: case 31:
+        if (finite) direction[code / 10 - 1] = value, directionGiven = true;
+        return true;
+      case 40: height = finite && value > 0 ? value : 0; return true;
+      case 41: width = finite && value > 0 ? value : 0; return true;
+      case 50:
+        if (finite) rotation = value, rotationGiven = true;
+        return true;
+      case 71: attachment = value >= 1 && value <= 9 ? static_cast<int>(value) : 0; return true;
+      default: return false;
+    }
+  }
+  // 1 top left .. 9 bottom right; a file's other value as an MTEXT's own.
+  int Attachment() const { return attachment >= 1 && attachment <= 9 ? attachment : 1; }
+  // The part of its box's width before its point: 0, 1/2 or 1.
+  double Before() const { return ((Attachment() - 1) % 3) / 2.0; }
+  // Its box's row on its point: 0 top, 1 middle, 2 bottom.
+  int Row() const { return (Attachment() - 1) / 3; }
+  // Its lines' direction in the plan (radians): its own where it gives
+  // one, else `own`, the attribute's.
+  double Rotation(double own) const {
+    if (directionGiven && (direction[0] != 0 || direction[1] != 0)) return std::atan2(direction[1], direction[0]);
+    return rotationGiven ? rotation * 3.14159265358979323846 / 180 : own;
+  }
+};
+
+// Where the body of a multi-line text's code that runs to its ";" (the
+// paragraph, colour, font, width, tracking, slant and stacking codes)
+// ends. It runs from `from`, the byte after the code's letter, to the
+// first of `stops` that is no second byte of a double-byte character
+// (`isLead` tells a first byte). A code whose ";" never comes is no code,
+// as ezdxf reads it: its backslash and letter are text and so is what
+// follows them (`code` false). One whose body holds a paragraph break
+// ("\\P") took the paragraphs up to its stop into it, as ezdxf takes
+// them: their text is lost, and a reader says so.
+// What ends a paragraph code's body.
+inline constexpr std::string_view kDxfParagraphCodeStops = ";|";
+struct DxfCodeBody {
+  bool code = false;
+  std::size_t end = 0;  // where the body ends: at its stop, or the value's end
+  bool overParagraphs = false;
+};
+template <class IsLead>
+DxfCodeBody DxfCodeBodyAt(std::string_view value, std::size_t from, std::string_view stops, IsLead&& isLead) {
+  DxfCodeBody body;
+  from = std::min(from, value.size());
+  // No double-byte character's second byte is a ";".
+  body.code = value.find(';', from) != std::string_view::npos;
+  if (!body.code) return body;
+  std::size_t at = from;
+  while (at < value.size() && stops.find(value[at]) == std::string_view::npos) {
+    if (value[at] == '\\' && at + 1 < value.size() && value[at + 1] == 'P') body.overParagraphs = true;
+    at += isLead(static_cast<unsigned char>(value[at])) && at + 1 < value.size() ? 2 : 1;
+  }
+  body.end = at;
+  return body;
+}
+
 // The justification a multi-line text's paragraph code names ("\\p" up to
 // its ";", `body` the part between): an item "q" and a letter, the items
 // parted by commas and the first after an "x" that opens the extended form.

@@ -203,6 +203,7 @@ std::optional<size_t> TDrawForm::ImportFromPanel(const TCADPanel& panel, const s
   // that are not finite are damage besides.
   jv::AddNonFiniteKind(transfer.leftOut, nonFinite);
   jv::AddPaperSpaceKind(transfer.leftOut, panel.PaperSpaceLeftOut);
+  jv::AddParagraphsTakenKind(transfer.leftOut, panel.ParagraphsTaken);
   if (damaged) *damaged = nonFinite > 0;
   for (const std::string& reference : panel.UnreadReferences) jv::ShowReferenceNotFollowed(reference);
   if (imported) {

@@ -87,6 +87,7 @@ void TPanelStore::Clear() {
   UnreadCodePage.clear();
   UnreadReferences.clear();
   PaperSpaceLeftOut = 0;
+  ParagraphsTaken = 0;
   Copies.Restart();
 }
 
@@ -118,6 +119,7 @@ void TPanelStore::TakeRecordsOf(TPanelStore&& source) {
   UnreadCodePage = std::move(source.UnreadCodePage);
   UnreadReferences = std::move(source.UnreadReferences);
   PaperSpaceLeftOut = source.PaperSpaceLeftOut;
+  ParagraphsTaken = source.ParagraphsTaken;
   Copies = std::move(source.Copies);
   source.Clear();
 }

@@ -249,6 +249,9 @@ class TPanelStore {
   // Entities of the paper space (layouts) a read left out, taking the
   // model: the import says how many. Clear resets it.
   size_t PaperSpaceLeftOut = 0;
+  // Multi-line texts a code of which, its ";" past a paragraph break, took
+  // those paragraphs in: the import names them. Clear resets it.
+  size_t ParagraphsTaken = 0;
   // The copies of blocks a read made, taken from one budget; once it is
   // spent the read makes no more. `Block` names the block placed in the
   // drawing whose copies were cut, `Line` the line of the file that places

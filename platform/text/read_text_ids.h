@@ -29,5 +29,6 @@ inline constexpr int kIsNamedPipe = 0x03CD;   // ... a named pipe (FIFO)
 inline constexpr int kIsDevice = 0x03CE;      // ... a device (a link to /dev/zero)
 inline constexpr int kIsSpecialFile = 0x03CF;  // ... a socket or another special file
 inline constexpr int kPatternLinesCut = 0x03D0;  // hatch pattern lines stopped at the bound on elements
+inline constexpr int kParagraphsTaken = 0x03DA;  // named in the left-out box: multi-line texts whose paragraphs a code took in
 
 }  // namespace jv::read_text

@@ -160,4 +160,8 @@ void AddPaperSpaceKind(std::map<std::string, int>& leftOut, std::size_t count) {
   AddNamedKind(leftOut, read_text::kPaperSpace, count);
 }
 
+void AddParagraphsTakenKind(std::map<std::string, int>& leftOut, std::size_t count) {
+  AddNamedKind(leftOut, read_text::kParagraphsTaken, count);
+}
+
 }  // namespace jv

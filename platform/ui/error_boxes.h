@@ -84,5 +84,8 @@ void AddNonFiniteKind(std::map<std::string, int>& leftOut, std::size_t count);
 // Adds `count` entities of the paper space (layouts), left out as the
 // model was read, to what that box names.
 void AddPaperSpaceKind(std::map<std::string, int>& leftOut, std::size_t count);
+// Names, among the kinds left out, the multi-line texts a code of which,
+// its ";" past a paragraph break, took those paragraphs in.
+void AddParagraphsTakenKind(std::map<std::string, int>& leftOut, std::size_t count);
 
 }  // namespace jv

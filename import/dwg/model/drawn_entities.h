@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/files/dxf_export_marks.h"
+#include "core/files/dxf_text_justification.h"
 #include "import/dwg/fonts/font_streams.h"
 #include "import/dwg/model/entity.h"
 #include "import/dwg/model/layouts.h"
@@ -467,6 +468,8 @@ struct TcdParagraphState {
   // Column breaks (\\N) met before the run, and the column the run is in.
   int ColumnBreaks = 0;
   int Column = 0;
+  // A code of the run, its ";" past a paragraph break, took paragraphs in.
+  bool ParagraphsTaken = false;
 };
 
 class TcdDXFText : public TcdDXFCustomVertex {
@@ -550,8 +553,10 @@ class TcdDXFText : public TcdDXFCustomVertex {
   std::string Text;
   std::string RawText;  // as given to SetTextValue, codes not yet replaced
   // A multi-line attribute's value as MTEXT codes, laid out by an MTEXT
-  // child in place of Text; empty for a text of one line.
+  // child in place of Text, and the groups that place that MTEXT; empty
+  // for a text of one line.
   std::string MultiLineValue;
+  jv::DxfEmbeddedMText EmbeddedMText;
   uint8_t Generation = 0;
   float LineWeight = 0;
   uint8_t VAlign = 0;
@@ -649,6 +654,7 @@ class TcdDXFMText : public TcdDXFInsert {
   std::unique_ptr<TcdDXFBlock> own_block_;
   std::vector<size_t> line_starts_;  // index of each line's first child
   std::vector<double> line_lefts_;   // the left of each line's column
+  bool paragraphs_taken_told_ = false;  // counted in the converter once
 };
 
 class TcdDXFAttrib : public TcdDXFAttdef {

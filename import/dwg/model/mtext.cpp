@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "core/files/dxf_text_justification.h"
 #include "import/dwg/model/converter.h"
@@ -43,6 +44,7 @@ class TcdDXFMText::Layout {
 
   void Build(const std::string& Value);
   void Lines();
+  bool ParagraphsTaken() const { return paragraphs_taken_; }
 
  private:
   double D(double H) const {
@@ -88,6 +90,7 @@ class TcdDXFMText::Layout {
   bool new_line_ = false;
   double line_width_ = 0;  // of the line being wrapped
   int column_ = 0;          // of the run being read
+  bool paragraphs_taken_ = false;  // a code took paragraphs in
 };
 
 std::unique_ptr<TcdDXFText> TcdDXFMText::Layout::NewChild(const TcdParagraphState& Previous) {
@@ -109,6 +112,7 @@ std::unique_ptr<TcdDXFText> TcdDXFMText::Layout::NewChild(const TcdParagraphStat
   c->FormatState->StackState = 0;
   c->FormatState->ColumnBreaks = 0;
   c->FormatState->Column = column_;
+  c->FormatState->ParagraphsTaken = false;
   c->LineWeight = m_.LineWeight;
   c->Font.SetStyle({});
   return c;
@@ -144,6 +148,7 @@ void TcdDXFMText::Layout::Build(const std::string& Value) {
     const int feeds = c->Parse(Value, pos, &block_, groups, code_page_);
     if (pos == before) ++pos;  // every run takes at least one character
     if (!c->IsTrueType && c->Font.Style().test(fmItalic)) c->Oblique = 15;
+    paragraphs_taken_ |= c->FormatState->ParagraphsTaken;
     LineFeeds(*c, feeds);
     // A run after a column break starts the next column; a break with no
     // text after it waits for a run that has some.
@@ -513,6 +518,8 @@ void TcdDXFMText::Loaded(TcdDXFConverter* Converter) {
     // does not wrap has its runs set out at it.
     Layout layout(*this, Converter, false);
     layout.Build(value);
+    if (layout.ParagraphsTaken() && Converter && !std::exchange(paragraphs_taken_told_, true))
+      Converter->ParagraphsTaken.fetch_add(1, std::memory_order_relaxed);
     const bool fullWidth = RunsHoldFullWidth();
     if (fullWidth && ReferenceWidth > 0) {
       block.Entities.clear();

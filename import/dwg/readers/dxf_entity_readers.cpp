@@ -397,10 +397,13 @@ class TdxfText : public TdxfEntity {
 class TdxfAttdef : public TdxfText {
  public:
   // A multi-line attribute (R2018) embeds an MTEXT: its text (groups 3,
-  // then 1) is the attribute's value in lines; the single-line group 1
-  // before it is what older readers show.
+  // then 1) is the attribute's value in lines, its other groups place
+  // them; the single-line group 1 before it is what older readers show.
   void ReadEmbedded(TdxfReader& R) override {
-    if (R.Code == 3 || R.Code == 1) multi_line_ += R.Value;
+    if (R.Code == 3 || R.Code == 1)
+      multi_line_ += R.Value;
+    else if (jv::DxfEmbeddedMText::Keeps(R.Code))
+      embedded_.Take(R.Code, R.FloatValue());
   }
   void Commit(TdxfReader& R) override {
     Int(73) = Int(74);
@@ -409,11 +412,13 @@ class TdxfAttdef : public TdxfText {
       a->Tag = Str(2);
       a->Flags = static_cast<uint8_t>(Int(70));
       a->MultiLineValue = std::move(multi_line_);
+      a->EmbeddedMText = embedded_;
     }
   }
 
  private:
   std::string multi_line_;
+  jv::DxfEmbeddedMText embedded_;
 };
 
 class TdxfMText : public TdxfEntity {
