@@ -648,6 +648,11 @@ class TcdDXFMText : public TcdDXFInsert {
   // text stands in columns side by side; 0 lays a column break out as a
   // line feed.
   double ColumnPitch = 0;
+  // How tall its columns are, in their order: a line whose top would lie
+  // at or below its column's foot starts the next column. Past the list
+  // the last height holds on; 0 is a column as tall as its lines. Empty:
+  // only a column break starts a column.
+  std::vector<double> ColumnHeights;
 
  private:
   class Layout;

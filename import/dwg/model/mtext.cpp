@@ -333,14 +333,23 @@ void TcdDXFMText::Layout::Lines() {
 
   double y = 0;
   int column = 0;
+  // Columns the lines flowed into, each when the one before was full: a
+  // column break after them starts the column after theirs.
+  int flowed = 0;
+  const auto heightOf = [&](int c) {
+    const std::vector<double>& h = m_.ColumnHeights;
+    return h.empty() ? 0.0 : h[std::min<size_t>(static_cast<size_t>(c), h.size() - 1)];
+  };
   m_.line_lefts_.clear();
   for (size_t l = 0; l < m_.line_starts_.size(); ++l) {
     const size_t from = m_.line_starts_[l];
     const size_t to = l + 1 < m_.line_starts_.size() ? m_.line_starts_[l + 1] : kids.size();
+    const double foot = heightOf(column);
+    if (m_.ColumnPitch > 0 && l > 0 && foot > 0 && -y >= foot) ++flowed;
     // Columns side by side: the first line of the next starts at the top.
-    const bool newColumn = m_.ColumnPitch > 0 && kids[from]->FormatState->Column != column;
+    const bool newColumn = m_.ColumnPitch > 0 && kids[from]->FormatState->Column + flowed != column;
     if (newColumn) {
-      column = kids[from]->FormatState->Column;
+      column = kids[from]->FormatState->Column + flowed;
       y = 0;
     }
     const double left = m_.ColumnPitch > 0 ? column * m_.ColumnPitch : 0;
@@ -436,6 +445,7 @@ void TcdDXFMText::AssignEntity(TcdDXFEntity* Source) {
   LineSpacingFactor = src->LineSpacingFactor;
   ReferenceWidth = src->ReferenceWidth;
   ColumnPitch = src->ColumnPitch;
+  ColumnHeights = src->ColumnHeights;
   SpacingMode = src->SpacingMode;
   Text = src->Text;
   LineWeight = src->LineWeight;
