@@ -54,8 +54,8 @@ struct DxfTextRun {
 // point towards its second, scaled whole to reach it. A fitted one keeps its height and
 // width factor, whatever its characters: a note cannot be stretched, so it
 // runs from its first point at its own size, unless that runs past its
-// second point: then it takes the size at which it spans them, as an
-// aligned one does. A text written `backwards`
+// second point where it stands: then it takes the size at which it spans
+// them, as an aligned one does (`room`). A text written `backwards`
 // covers its length on the other side of its point: a left one ends there,
 // one aligned right starts there.
 inline DxfTextRun JustifiedDxfText(int across, int upDown, const double first[2], const double second[2],
@@ -70,10 +70,9 @@ inline DxfTextRun JustifiedDxfText(int across, int upDown, const double first[2]
   }
   const double span = std::hypot(second[0] - first[0], second[1] - first[1]);
   if (stretched && span > 0 && std::isfinite(span)) run.rotation = std::atan2(second[1] - first[1], second[0] - first[0]);
-  if (across == kDxfFit && span > 0 && std::isfinite(span)) {
-    run.room = span;
-    if (length > span) run.height *= span / length;
-  }
+  // Whether a fitted one's note passes its second point is measured where
+  // it stands (NoteOfDxfRun): a block may stretch its room or raise it.
+  if (across == kDxfFit && span > 0 && std::isfinite(span)) run.room = span;
   if (across == kDxfAligned) {
     if (length > 0 && std::isfinite(span / length)) {
       run.height *= span / length;
