@@ -192,7 +192,9 @@ struct DxfEmbeddedMText {
 // paragraph, colour, font, width, tracking, slant and stacking codes)
 // ends. It runs from `from`, the byte after the code's letter, to the
 // first of `stops` that is no second byte of a double-byte character
-// (`isLead` tells a first byte). A code whose ";" never comes is no code,
+// (`isLead` tells a first byte). `lastSemicolon` is where the value's last
+// ";" stands (npos: none), found once a value. A code whose ";" never
+// comes is no code,
 // as ezdxf reads it: its backslash and letter are text and so is what
 // follows them (`code` false). One whose body holds a paragraph break
 // ("\\P") took the paragraphs up to its stop into it, as ezdxf takes
@@ -205,11 +207,12 @@ struct DxfCodeBody {
   bool overParagraphs = false;
 };
 template <class IsLead>
-DxfCodeBody DxfCodeBodyAt(std::string_view value, std::size_t from, std::string_view stops, IsLead&& isLead) {
+DxfCodeBody DxfCodeBodyAt(std::string_view value, std::size_t from, std::string_view stops, IsLead&& isLead,
+                          std::size_t lastSemicolon) {
   DxfCodeBody body;
   from = std::min(from, value.size());
   // No double-byte character's second byte is a ";".
-  body.code = value.find(';', from) != std::string_view::npos;
+  body.code = lastSemicolon != std::string_view::npos && lastSemicolon >= from && lastSemicolon < value.size();
   if (!body.code) return body;
   std::size_t at = from;
   while (at < value.size() && stops.find(value[at]) == std::string_view::npos) {

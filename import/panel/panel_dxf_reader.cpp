@@ -1005,12 +1005,14 @@ class PanelDxfReader {
     if (multiLine_.empty()) return {{text_}};
     std::vector<TextLine> lines(1);
     const std::string_view value = multiLine_;
+    const size_t lastSemicolon = value.rfind(';');
     for (size_t i = 0; i < value.size(); ++i) {
       const char c = value[i];
       const char next = i + 1 < value.size() ? value[i + 1] : '\0';
       const jv::DxfCodeBody code =
-          c == '\\' && next == 'p' ? jv::DxfCodeBodyAt(value, i + 2, jv::kDxfParagraphCodeStops, jv::IsCp932LeadByte)
-                                   : jv::DxfCodeBody{};
+          c == '\\' && next == 'p'
+              ? jv::DxfCodeBodyAt(value, i + 2, jv::kDxfParagraphCodeStops, jv::IsCp932LeadByte, lastSemicolon)
+              : jv::DxfCodeBody{};
       if (c == '\\' && next == 'P') {
         lines.push_back({"", lines.back().justified});
         ++i;

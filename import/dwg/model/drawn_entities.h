@@ -517,9 +517,10 @@ class TcdDXFText : public TcdDXFCustomVertex {
   const TFMatrix4x3& GetMatrix() const { return Matrix; }
   // Reads one run of a multi-line value from Pos on into this child;
   // returns the number of line feeds met. CodePage is the value's: a
-  // two-byte character is text whatever its second byte.
-  int Parse(const std::string& Value, size_t& Pos, TcdDXFEntity* Block, std::vector<int>& Groups,
-            int CodePage = 0);
+  // two-byte character is text whatever its second byte. LastSemicolon is
+  // where the value's last ";" stands (npos: none).
+  int Parse(const std::string& Value, size_t& Pos, TcdDXFEntity* Block, std::vector<int>& Groups, int CodePage,
+            size_t LastSemicolon);
   // Takes the formatting a group of braces passes on.
   void CopyFormat(const TcdDXFText& From);
 
@@ -569,7 +570,7 @@ class TcdDXFText : public TcdDXFCustomVertex {
  private:
   // One code of a multi-line value; true ends the run.
   bool ParseCode(char Code, bool AfterBar, const std::string& Value, size_t& Pos, int& Feeds,
-                 const std::function<void()>& Push, int CodePage);
+                 const std::function<void()>& Push, int CodePage, size_t LastSemicolon);
   void MeasureTrueType(TcdDXFConverter* Converter);
   void HandOverToMText(TcdDXFConverter* Converter, const std::string& Value);
   // The code page Text's bytes are in: the file's, or 932 once an import

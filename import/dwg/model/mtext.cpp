@@ -140,12 +140,13 @@ TcdDXFText* TcdDXFMText::Layout::Add(std::unique_ptr<TcdDXFText> Child) {
 
 void TcdDXFMText::Layout::Build(const std::string& Value) {
   size_t pos = 0;
+  const size_t lastSemicolon = Value.rfind(';');
   std::vector<int> groups;
   TcdParagraphState previous;
   while (pos < Value.size()) {
     std::unique_ptr<TcdDXFText> c = NewChild(previous);
     const size_t before = pos;
-    const int feeds = c->Parse(Value, pos, &block_, groups, code_page_);
+    const int feeds = c->Parse(Value, pos, &block_, groups, code_page_, lastSemicolon);
     if (pos == before) ++pos;  // every run takes at least one character
     if (!c->IsTrueType && c->Font.Style().test(fmItalic)) c->Oblique = 15;
     paragraphs_taken_ |= c->FormatState->ParagraphsTaken;

@@ -121,7 +121,7 @@ void TcdDXFText::CopyFormat(const TcdDXFText& From) {
 }
 
 int TcdDXFText::Parse(const std::string& Value, size_t& Pos, TcdDXFEntity* Block,
-                      std::vector<int>& Groups, int CodePage) {
+                      std::vector<int>& Groups, int CodePage, size_t LastSemicolon) {
   if (!FormatState) FormatState = std::make_unique<TcdParagraphState>();
   const int self = Block->GetCount();
   bool pushed = false, copied = false;
@@ -201,7 +201,7 @@ int TcdDXFText::Parse(const std::string& Value, size_t& Pos, TcdDXFEntity* Block
         Point.Y -= Height;
         continue;
       }
-      if (ParseCode(code, c == '|', Value, Pos, feeds, push, CodePage)) break;
+      if (ParseCode(code, c == '|', Value, Pos, feeds, push, CodePage, LastSemicolon)) break;
       continue;
     }
     if (c == '^') {
@@ -244,7 +244,7 @@ int TcdDXFText::Parse(const std::string& Value, size_t& Pos, TcdDXFEntity* Block
 }
 
 bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, size_t& Pos, int& Feeds,
-                           const std::function<void()>& Push, int CodePage) {
+                           const std::function<void()>& Push, int CodePage, size_t LastSemicolon) {
   const auto digit = [&]() -> char {
     const char d = Pos < Value.size() ? Value[Pos++] : '\0';
     SkipSemicolon(Value, Pos);
@@ -259,7 +259,7 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
   // on; one whose ";" lies past a paragraph break takes the paragraphs in.
   if (const std::string_view stops = StopsOf(Code); !AfterBar && !stops.empty()) {
     const jv::DxfCodeBody body = jv::DxfCodeBodyAt(
-        Value, Pos, stops, [CodePage](unsigned char b) { return IsLeadByte(CodePage, b); });
+        Value, Pos, stops, [CodePage](unsigned char b) { return IsLeadByte(CodePage, b); }, LastSemicolon);
     if (!body.code) {
       Text += '\\';
       --Pos;  // the letter is read again as text

@@ -182,8 +182,9 @@ class CodeBody : public testing::TestWithParam<CodeBodyRow> {};
 
 TEST_P(CodeBody, EndsWhereEzdxfEndsIt) {
   const CodeBodyRow& row = GetParam();
-  const DxfCodeBody body =
-      DxfCodeBodyAt(row.value, 0, row.stops, [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || b >= 0xE0; });
+  const DxfCodeBody body = DxfCodeBodyAt(
+      row.value, 0, row.stops, [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || b >= 0xE0; },
+      row.value.rfind(';'));
   EXPECT_EQ(body.code, row.code);
   if (row.code) EXPECT_EQ(body.end, row.end);
   EXPECT_EQ(body.overParagraphs, row.overParagraphs);
