@@ -54,8 +54,9 @@ struct BlockRecord {
   std::string text;
   // A text's: its point, rotation (radians), height, width factor, the
   // normal of the plane it is drawn in, and the part of its note's length
-  // before its point and the span an aligned one reaches across.
-  double g[10] = {};
+  // before its point, the span an aligned one reaches across and the room
+  // a fitted one runs in.
+  double g[11] = {};
   bool last = false;    // last point of a hatch or spline
   bool closed = false;  // spline points: the spline is closed
   bool bulge = false;   // an arc of a polyline: flattened, it is the line between its ends
@@ -577,7 +578,7 @@ class PanelDxfReader {
   // The run of the text line just placed by EachTextLine, its point aside.
   jv::DxfTextRun LineRun() const {
     jv::DxfTextRun run;
-    run.height = height_, run.widthFactor = widthFactor_, run.before = before_, run.span = span_;
+    run.height = height_, run.widthFactor = widthFactor_, run.before = before_, run.span = span_, run.room = room_;
     return run;
   }
   // A text whose point `at` lies in the world already: its rotation
@@ -942,17 +943,20 @@ class PanelDxfReader {
     attribFlags_ = 0;
     embedded_ = false;
     multiLine_.clear();
+    embeddedMText_ = {};
   }
 
   // The groups of TEXT and ATTRIB; the rotation is kept in radians. The
   // object a multi-line attribute (R2018) embeds after group 101 is an
   // MTEXT: its text (3, then 1) is the value in lines, its other groups
-  // never the attribute's.
+  // place them, never the attribute's.
   bool TextGroup(int code, std::string_view kind) {
     if (code == 101) embedded_ = true;
     if (embedded_) {
       if (code == 1 || code == 3)
         multiLine_ += NextFileText();
+      else if (jv::DxfEmbeddedMText::Keeps(code))
+        embeddedMText_.Take(code, NextReal());
       else
         NextLine();
       return true;
@@ -995,19 +999,26 @@ class PanelDxfReader {
   // The lines of the text just read: the multi-line value broken at its
   // paragraphs ("\\P"), else the one value. A paragraph's code ("\\p" up
   // to its ";") is no text; its justification holds on in the paragraphs
-  // after it, as in every multi-line text.
-  std::vector<TextLine> TextLines() const {
+  // after it, as in every multi-line text. One without its ";" is text
+  // (DxfCodeBodyAt); `taken` is set where one took paragraphs in.
+  std::vector<TextLine> TextLines(bool& taken) const {
     if (multiLine_.empty()) return {{text_}};
     std::vector<TextLine> lines(1);
     const std::string_view value = multiLine_;
+    const size_t lastSemicolon = value.rfind(';');
     for (size_t i = 0; i < value.size(); ++i) {
       const char c = value[i];
       const char next = i + 1 < value.size() ? value[i + 1] : '\0';
+      const jv::DxfCodeBody code =
+          c == '\\' && next == 'p'
+              ? jv::DxfCodeBodyAt(value, i + 2, jv::kDxfParagraphCodeStops, jv::IsCp932LeadByte, lastSemicolon)
+              : jv::DxfCodeBody{};
       if (c == '\\' && next == 'P') {
         lines.push_back({"", lines.back().justified});
         ++i;
-      } else if (c == '\\' && next == 'p') {
-        const size_t end = std::min(value.find(';', i + 2), value.size());
+      } else if (code.code) {
+        const size_t end = code.end;
+        taken |= code.overParagraphs;
         bool named = false;
         const char justified = jv::DxfParagraphJustification(value.substr(i + 2, end - i - 2), named);
         if (named) lines.back().justified = justified;
@@ -1023,51 +1034,79 @@ class PanelDxfReader {
     for (TextLine& line : lines) line.text = ConvertTextCodes(std::move(line.text));
     return lines;
   }
-  // Line k of a text below the first, in the text's plane, as a multi-line
-  // text steps (1.6 heights).
-  std::pair<double, double> LineStep(size_t k) const {
-    const double down = 1.6 * height_ * static_cast<double>(k);
-    return {down * std::sin(rotation_), -down * std::cos(rotation_)};
-  }
   // Each line of the text just read, placed with the point groups moved to
-  // its own place, by its length as drawn. The lines of a multi-line value
-  // stand in a box as wide as the longest, justified on the point as the
-  // text is, each line in the box as its paragraph is (as File > Open sets
-  // them); a value of one line is justified on its own.
+  // its own place, by its length as drawn: a value of one line justified on
+  // its own, the lines of a multi-line attribute as the MTEXT it embeds.
   template <class PlaceLine>
   void EachTextLine(PlaceLine&& place) {
-    const double first[2] = {x_[0], y_[0]}, second[2] = {x_[1], y_[1]}, z = z_[0];
+    bool taken = false;
+    const std::vector<TextLine> lines = TextLines(taken);
+    panel_.ParagraphsTaken += taken;
+    const double first[2] = {x_[0], y_[0]}, second[2] = {x_[1], y_[1]};
     const double height = height_, widthFactor = widthFactor_, rotation = rotation_;
-    const std::vector<TextLine> lines = TextLines();
-    const bool multiLine = !multiLine_.empty();
+    if (multiLine_.empty()) {
+      const double length = jv::NoteLengthOfDxfText(jv::DxfTextRuleOf(kind_, widthFactor, text_), height,
+                                                     widthFactor, text_);
+      const jv::DxfTextRun run = jv::JustifiedDxfText(across_, upDown_, first, secondGiven_ ? second : nullptr,
+                                                      rotation, height, widthFactor, length, backwards_);
+      PlaceLineRun(run, z_[0], text_, place);
+      height_ = height, widthFactor_ = widthFactor, rotation_ = rotation;
+      return;
+    }
+    EachEmbeddedLine(lines, place);
+    height_ = height, widthFactor_ = widthFactor, rotation_ = rotation;
+  }
+  // The lines of a multi-line attribute, set as File > Open sets the MTEXT
+  // it embeds: in a box as wide as its width or its longest line, the box
+  // on the point by its attachment, each line in the box as its paragraph
+  // is, the lines 1.6 heights apart (the line feed of a multi-line text;
+  // File > Open steps by the glyphs it measures, a little less).
+  template <class PlaceLine>
+  void EachEmbeddedLine(const std::vector<TextLine>& lines, PlaceLine& place) {
+    // The embedded point and direction are the world's: into the
+    // attribute's plane.
+    jv::DxfEmbeddedMText e = embeddedMText_;
+    double rows[3][3];
+    plane_.AxisRows(rows);
+    for (double* v : {e.point, e.direction}) {
+      const double w[3] = {v[0], v[1], v[2]};
+      for (int i = 0; i < 3; ++i) v[i] = rows[i][0] * w[0] + rows[i][1] * w[1] + rows[i][2] * w[2];
+    }
+    const double height = e.height > 0 ? e.height : height_;
+    const double rotation = e.Rotation(rotation_);
+    const double at[3] = {e.pointGiven ? e.point[0] : x_[0], e.pointGiven ? e.point[1] : y_[0],
+                          e.pointGiven ? e.point[2] : z_[0]};
     std::vector<double> lengths;
-    double width = 0;
+    double width = e.width;
     for (const TextLine& line : lines) {
-      lengths.push_back(jv::NoteLengthOfDxfText(jv::DxfTextRuleOf(kind_, widthFactor, line.text), height,
-                                                widthFactor, line.text));
+      lengths.push_back(jv::NoteLengthOfDxfText(jv::DxfTextRuleOf(kind_, 1, line.text), height, 1, line.text));
       width = std::max(width, lengths.back());
     }
+    const double n = static_cast<double>(lines.size()), box = height + 1.6 * height * (n - 1);
+    const double top = e.Row() == 0 ? 0 : e.Row() == 1 ? box / 2 : box;
+    const double c = std::cos(rotation), s = std::sin(rotation);
     for (size_t k = 0; k < lines.size(); ++k) {
-      height_ = height, widthFactor_ = widthFactor;
-      // A multi-line text is as a multi-line text is drawn: never backwards.
-      jv::DxfTextRun run = jv::JustifiedDxfText(across_, upDown_, first, secondGiven_ ? second : nullptr, rotation,
-                                                height, widthFactor, multiLine ? width : lengths[k],
-                                                backwards_ && !multiLine);
-      rotation_ = run.rotation;
-      const auto [dx, dy] = LineStep(k);
-      if (multiLine && lengths[k] > 0) {
-        // The box's part before the point, less the room the line leaves
-        // before it in the box.
-        const double share = jv::DxfParagraphShare(lines[k].justified, run.before);
-        run.before = (run.before * width - share * (width - lengths[k])) / lengths[k];
-      }
-      x_[0] = run.x + dx, y_[0] = run.y + dy, z_[0] = z;
-      height_ = run.height, widthFactor_ = run.widthFactor;
-      before_ = run.before, span_ = run.span;
-      CornersOutOfPlane(1);
-      place(lines[k].text);
+      jv::DxfTextRun run;
+      run.height = height;
+      run.rotation = rotation;
+      // The box's part before the point, less the room the line leaves
+      // before it in the box.
+      const double share = jv::DxfParagraphShare(lines[k].justified, e.Before());
+      run.before = lengths[k] > 0 ? (e.Before() * width - share * (width - lengths[k])) / lengths[k] : 0;
+      const double up = top - height - 1.6 * height * static_cast<double>(k);
+      run.x = at[0] - up * s, run.y = at[1] + up * c;
+      PlaceLineRun(run, at[2], lines[k].text, place);
     }
-    height_ = height, widthFactor_ = widthFactor, rotation_ = rotation;
+  }
+  // One line of a text, its note placed from `run`.
+  template <class PlaceLine>
+  void PlaceLineRun(const jv::DxfTextRun& run, double z, const std::string& text, PlaceLine& place) {
+    x_[0] = run.x, y_[0] = run.y, z_[0] = z;
+    rotation_ = run.rotation;
+    height_ = run.height, widthFactor_ = run.widthFactor;
+    before_ = run.before, span_ = run.span, room_ = run.room;
+    CornersOutOfPlane(1);
+    place(text);
   }
 
   // The boundary points of a hatch: the 10/20 pairs after the first (the
@@ -1441,7 +1480,7 @@ class PanelDxfReader {
           // insert's map.
           const double* n = plane_.normal;
           Store(TEntitie::etText, 0, colour_,
-                {x_[0] - bx, y_[0] - by, rotation_, height_, widthFactor_, n[0], n[1], n[2], before_, span_}, line);
+                {x_[0] - bx, y_[0] - by, rotation_, height_, widthFactor_, n[0], n[1], n[2], before_, span_, room_}, line);
         });
       }
     } else if (name == "INSERT" || name == "DIMENSION") {
@@ -1595,7 +1634,7 @@ class PanelDxfReader {
           const double normal[3] = {g[5], g[6], g[7]};
           const bool flat = normal[0] == 0 && normal[1] == 0 && normal[2] == 1;
           jv::DxfTextRun run;
-          run.height = g[3], run.widthFactor = g[4], run.before = g[8], run.span = g[9];
+          run.height = g[3], run.widthFactor = g[4], run.before = g[8], run.span = g[9], run.room = g[10];
           if (!AddPlacedText(jv::MapPoint(map, g[0], g[1]), map, moved && flat, normal, g[2], run, r.text, c, layer))
             ++panel_.Refused["TEXT"];
           break;
@@ -1744,14 +1783,16 @@ class PanelDxfReader {
   int across_ = 0, upDown_ = 0;  // the justification of the text being read
   bool backwards_ = false;       // it is written backwards (group 71)
   // The line being placed: the part of its note's length before its point
-  // and, aligned, the span its note reaches across (JustifiedDxfText).
-  double before_ = 0, span_ = 0;
+  // and, aligned, the span its note reaches across, fitted, the room it
+  // runs in (JustifiedDxfText).
+  double before_ = 0, span_ = 0, room_ = 0;
   int upDownGroup_ = 73;         // the group that gives it up and down
   bool secondGiven_ = false;     // it names the point it is justified on
   int attribFlags_ = 0;  // group 70 of the ATTRIB being read
   std::string text_;
   bool embedded_ = false;  // the groups read now are those of the object embedded after 101
   std::string multiLine_;  // the embedded MTEXT's value, if any
+  jv::DxfEmbeddedMText embeddedMText_;  // and the groups that place its lines
   std::string blockName_;
   double baseX_ = 0, baseY_ = 0;
   double insertX_ = 0, insertY_ = 0;  // an INSERT's point, kept as the entity variables are
@@ -1804,7 +1845,8 @@ std::string ReadPanelDxf(TPanelStore& panel, std::istream& in) {
   const std::map<std::string, int> leftOut = panel.LeftOut, refused = panel.Refused;
   const bool damaged = panel.DamagedValues;
   const size_t replaced = panel.ReplacedCharacters, numbered = panel.NumberedLayers,
-               paperLeftOut = panel.PaperSpaceLeftOut, references = panel.UnreadReferences.size();
+               paperLeftOut = panel.PaperSpaceLeftOut, references = panel.UnreadReferences.size(),
+               paragraphsTaken = panel.ParagraphsTaken;
   const int32_t before = panel.RecordLength();
   size_t layouts = 0;
   std::string result = ReadSpace(panel, in, kind, false, layouts);
@@ -1822,6 +1864,7 @@ std::string ReadPanelDxf(TPanelStore& panel, std::istream& in) {
   panel.ReplacedCharacters = replaced;
   panel.NumberedLayers = numbered;
   panel.PaperSpaceLeftOut = paperLeftOut;
+  panel.ParagraphsTaken = paragraphsTaken;
   panel.UnreadReferences.resize(references);
   in.clear();
   in.seekg(start);

@@ -230,6 +230,7 @@ std::optional<size_t> TDrawForm::ImportFromPanel(const TCADPanel& panel, const s
   jv::AddNonFiniteKind(transfer.leftOut, nonFinite);
   jv::AddPaperSpaceKind(transfer.leftOut, panel.PaperSpaceLeftOut);
   jv::AddUnplacedCircleSolidKind(transfer.leftOut, panel.UnplacedCircleSolids);
+  jv::AddParagraphsTakenKind(transfer.leftOut, panel.ParagraphsTaken);
   if (damaged) *damaged = nonFinite > 0;
   for (const std::string& reference : panel.UnreadReferences) jv::ShowReferenceNotFollowed(reference);
   if (imported) {

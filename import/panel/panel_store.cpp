@@ -89,6 +89,7 @@ void TPanelStore::Clear() {
   UnreadReferences.clear();
   PaperSpaceLeftOut = 0;
   UnplacedCircleSolids = 0;
+  ParagraphsTaken = 0;
   Copies.Restart();
 }
 
@@ -121,6 +122,7 @@ void TPanelStore::TakeRecordsOf(TPanelStore&& source) {
   UnreadReferences = std::move(source.UnreadReferences);
   PaperSpaceLeftOut = source.PaperSpaceLeftOut;
   UnplacedCircleSolids = source.UnplacedCircleSolids;
+  ParagraphsTaken = source.ParagraphsTaken;
   Copies = std::move(source.Copies);
   source.Clear();
 }

@@ -281,6 +281,9 @@ class TPanelStore {
   // fill unknown or nothing (no radius, an unknown fill kind, no sweep):
   // the import says how many. Clear resets it.
   size_t UnplacedCircleSolids = 0;
+  // Multi-line texts a code of which, its ";" past a paragraph break, took
+  // those paragraphs in: the import names them. Clear resets it.
+  size_t ParagraphsTaken = 0;
   // The copies of blocks a read made, taken from one budget; once it is
   // spent the read makes no more. `Block` names the block placed in the
   // drawing whose copies were cut, `Line` the line of the file that places

@@ -30,5 +30,6 @@ inline constexpr int kIsDevice = 0x03CE;      // ... a device (a link to /dev/ze
 inline constexpr int kIsSpecialFile = 0x03CF;  // ... a socket or another special file
 inline constexpr int kPatternLinesCut = 0x03D0;  // hatch pattern lines stopped at the bound on elements
 inline constexpr int kUnplacedCircleSolids = 0x03D8;  // named in the left-out box: JWW circle solids not placed
+inline constexpr int kParagraphsTaken = 0x03DA;  // named in the left-out box: multi-line texts whose paragraphs a code took in
 
 }  // namespace jv::read_text

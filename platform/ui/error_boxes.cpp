@@ -164,4 +164,8 @@ void AddUnplacedCircleSolidKind(std::map<std::string, int>& leftOut, std::size_t
   AddNamedKind(leftOut, read_text::kUnplacedCircleSolids, count);
 }
 
+void AddParagraphsTakenKind(std::map<std::string, int>& leftOut, std::size_t count) {
+  AddNamedKind(leftOut, read_text::kParagraphsTaken, count);
+}
+
 }  // namespace jv

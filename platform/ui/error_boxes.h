@@ -87,5 +87,8 @@ void AddPaperSpaceKind(std::map<std::string, int>& leftOut, std::size_t count);
 // Adds `count` circle solids a read could not place (no radius, a fill kind
 // it does not know) to what that box names.
 void AddUnplacedCircleSolidKind(std::map<std::string, int>& leftOut, std::size_t count);
+// Names, among the kinds left out, the multi-line texts a code of which,
+// its ";" past a paragraph break, took those paragraphs in.
+void AddParagraphsTakenKind(std::map<std::string, int>& leftOut, std::size_t count);
 
 }  // namespace jv

@@ -29,9 +29,9 @@
 
 #include "core/files/drawing_file.h"
 #include "core/model/drawing.h"
-#include "platform/text/cp932.h"
 #include "platform/text/read_text_ids.h"
 #include "probe_import_samples.h"
+#include "probe_notes.h"
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
 #include "required_inputs.h"
@@ -41,14 +41,14 @@
 // Named: the probe's test files are also built as one unit.
 namespace probe_text_extents {
 
-using probe_import::Geom;
+using probe_notes::Note;
+using probe_notes::NthNote;
+using probe_notes::Notes;
 using probe_open::kDxfWays;
 using probe_open::kEngineWays;
 using probe_open::OpenDrawing;
 using probe_open::ReadBy;
 using probe_open::WayRow;
-using probe_test::DumpField;
-using probe_test::LinesStartingWith;
 using probe_test::ProbeOutput;
 using probe_test::Shell;
 
@@ -111,30 +111,6 @@ std::vector<SenderText> SenderLayout(const std::string& python, const TempFolder
     texts.push_back(t);
   }
   return texts;
-}
-
-struct Note {
-  double x = 0, y = 0, angle = 0, size = 0;
-  std::string text;  // UTF-8
-  // Its length as the window sets it: each byte half the size wide.
-  double Length() const { return size * 0.5 * double(jv::Cp932FromUtf8Replacing(text).size()); }
-};
-
-std::vector<Note> Notes(const std::string& out) {
-  std::vector<Note> notes;
-  for (const std::string& e : LinesStartingWith(out, "element ")) {
-    if (e.find(" type=32 ") == std::string::npos) continue;
-    const std::vector<double> g = Geom(e);
-    if (g.size() >= 4) notes.push_back({g[0], g[1], g[2], g[3], DumpField(e, "text1")});
-  }
-  return notes;
-}
-
-// The `nth` note holding `text`, or nullptr.
-const Note* NthNote(const std::vector<Note>& notes, const std::string& text, int nth) {
-  for (const Note& n : notes)
-    if (n.text == text && nth-- == 0) return &n;
-  return nullptr;
 }
 
 // A note's size where the sender's height is kept or grown to a span.

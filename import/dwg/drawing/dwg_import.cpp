@@ -127,6 +127,7 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
   if (handBack && handBack->given) return false;
   jv::AddNonFiniteKind(read.leftOut, nonFinite);
   jv::AddPaperSpaceKind(read.leftOut, read.paperSpaceLeftOut);
+  jv::AddParagraphsTakenKind(read.leftOut, read.paragraphsTaken);
   const bool damaged = read.cutShort || read.damagedValues || nonFinite > 0;
   if (!imported) {
     Say(fileName, damaged ? jv::read_text::kDamagedNothing : jv::read_text::kNothingToImport, jv::MessageIcon::Stop);

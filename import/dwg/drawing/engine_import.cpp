@@ -89,6 +89,7 @@ EngineImport ImportThroughEngine(const std::string& fileName, jv::Drawing& drawi
     read.paperSpaceLeftOut = target.paperSpaceLeftOut;
     read.shortened = target.shortened || picture->Converter->TextsCut;
     read.replacedCharacters = picture->Converter->ReplacedCharacters.load();
+    read.paragraphsTaken = picture->Converter->ParagraphsTaken.load();
     if (target.layerNames) {
       read.replacedCharacters += target.layerNames->Replaced();
       read.numberedLayers = target.layerNames->Numbered();

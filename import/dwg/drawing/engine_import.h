@@ -39,6 +39,7 @@ struct EngineImport {
   std::string assumedCodePage;  // the code page taken for a file that names none, named
   size_t refusedByLayer = 0;  // entities on layers past what a page holds
   size_t paperSpaceLeftOut = 0;  // entities of the layouts the read did not take
+  size_t paragraphsTaken = 0;  // multi-line texts whose paragraphs a code took in
   std::map<std::string, int> leftOut;  // the kinds that gave no element
   std::vector<TcdReferenceTrouble> referenceTroubles;
 };

@@ -469,6 +469,7 @@ void ConvertShape(Walk& w, const WalkedClass& k, TcdDXFEntity* e, EntityPen enti
     run.widthFactor = t->WidthFactor;
     run.before = t->NoteBefore;
     run.span = t->NoteSpan;
+    run.room = t->NoteRoom;
     const jv::TextPlace note = jv::NoteOfDxfRun(run, NoteRuleOf(*t, ExportKindOf(w), value), {at.X, at.Y}, placed,
                                                 jv::NoteTextLength(value));
     jv::AddTextElement(d, w.target.rules, ci, note.X, note.Y, placed.angle, note.Height, value, "", 0);

@@ -221,6 +221,9 @@ class TcdDXFConverter {
   // Characters of the file's texts that CP932 lacks, made "?" on the way
   // into the drawing. Texts load on the reading threads.
   std::atomic<size_t> ReplacedCharacters{0};
+  // Multi-line texts a code of which, its ";" past a paragraph break, took
+  // those paragraphs in (DxfCodeBodyAt): their text is not read.
+  std::atomic<size_t> ParagraphsTaken{0};
 
   int32_t DimBlockCounter = 0;
   TcdConverterEvent OnEndRead;

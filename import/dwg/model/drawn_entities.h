@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/files/dxf_export_marks.h"
+#include "core/files/dxf_text_justification.h"
 #include "import/dwg/fonts/font_streams.h"
 #include "import/dwg/model/entity.h"
 #include "import/dwg/model/layouts.h"
@@ -467,6 +468,8 @@ struct TcdParagraphState {
   // Column breaks (\\N) met before the run, and the column the run is in.
   int ColumnBreaks = 0;
   int Column = 0;
+  // A code of the run, its ";" past a paragraph break, took paragraphs in.
+  bool ParagraphsTaken = false;
 };
 
 class TcdDXFText : public TcdDXFCustomVertex {
@@ -514,9 +517,10 @@ class TcdDXFText : public TcdDXFCustomVertex {
   const TFMatrix4x3& GetMatrix() const { return Matrix; }
   // Reads one run of a multi-line value from Pos on into this child;
   // returns the number of line feeds met. CodePage is the value's: a
-  // two-byte character is text whatever its second byte.
-  int Parse(const std::string& Value, size_t& Pos, TcdDXFEntity* Block, std::vector<int>& Groups,
-            int CodePage = 0);
+  // two-byte character is text whatever its second byte. LastSemicolon is
+  // where the value's last ";" stands (npos: none).
+  int Parse(const std::string& Value, size_t& Pos, TcdDXFEntity* Block, std::vector<int>& Groups, int CodePage,
+            size_t LastSemicolon);
   // Takes the formatting a group of braces passes on.
   void CopyFormat(const TcdDXFText& From);
 
@@ -536,10 +540,12 @@ class TcdDXFText : public TcdDXFCustomVertex {
   TFPoint StartPoint;
   // An import's note (PlaceNote): the point it is set out from, in the
   // world's axes as StartPoint, the part of its length that lies before
-  // that point along the text, and an aligned text's span.
+  // that point along the text, an aligned text's span and the room a
+  // fitted one runs in.
   TFPoint NoteAnchor;
   double NoteBefore = 0;
   double NoteSpan = 0;
+  double NoteRoom = 0;
   std::string SHXFontName;
   std::string SHXText;
   TFMatrix4x3 Matrix = IdentityMat();
@@ -548,8 +554,10 @@ class TcdDXFText : public TcdDXFCustomVertex {
   std::string Text;
   std::string RawText;  // as given to SetTextValue, codes not yet replaced
   // A multi-line attribute's value as MTEXT codes, laid out by an MTEXT
-  // child in place of Text; empty for a text of one line.
+  // child in place of Text, and the groups that place that MTEXT; empty
+  // for a text of one line.
   std::string MultiLineValue;
+  jv::DxfEmbeddedMText EmbeddedMText;
   uint8_t Generation = 0;
   float LineWeight = 0;
   uint8_t VAlign = 0;
@@ -562,7 +570,7 @@ class TcdDXFText : public TcdDXFCustomVertex {
  private:
   // One code of a multi-line value; true ends the run.
   bool ParseCode(char Code, bool AfterBar, const std::string& Value, size_t& Pos, int& Feeds,
-                 const std::function<void()>& Push, int CodePage);
+                 const std::function<void()>& Push, int CodePage, size_t LastSemicolon);
   void MeasureTrueType(TcdDXFConverter* Converter);
   void HandOverToMText(TcdDXFConverter* Converter, const std::string& Value);
   // The code page Text's bytes are in: the file's, or 932 once an import
@@ -641,12 +649,18 @@ class TcdDXFMText : public TcdDXFInsert {
   // text stands in columns side by side; 0 lays a column break out as a
   // line feed.
   double ColumnPitch = 0;
+  // How tall its columns are, in their order: a line whose top would lie
+  // at or below its column's foot starts the next column. Past the list
+  // the last height holds on; 0 is a column as tall as its lines. Empty:
+  // only a column break starts a column.
+  std::vector<double> ColumnHeights;
 
  private:
   class Layout;
   std::unique_ptr<TcdDXFBlock> own_block_;
   std::vector<size_t> line_starts_;  // index of each line's first child
   std::vector<double> line_lefts_;   // the left of each line's column
+  bool paragraphs_taken_told_ = false;  // counted in the converter once
 };
 
 class TcdDXFAttrib : public TcdDXFAttdef {

@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "core/files/dxf_text_justification.h"
 #include "import/dwg/model/converter.h"
@@ -43,6 +44,7 @@ class TcdDXFMText::Layout {
 
   void Build(const std::string& Value);
   void Lines();
+  bool ParagraphsTaken() const { return paragraphs_taken_; }
 
  private:
   double D(double H) const {
@@ -88,6 +90,7 @@ class TcdDXFMText::Layout {
   bool new_line_ = false;
   double line_width_ = 0;  // of the line being wrapped
   int column_ = 0;          // of the run being read
+  bool paragraphs_taken_ = false;  // a code took paragraphs in
 };
 
 std::unique_ptr<TcdDXFText> TcdDXFMText::Layout::NewChild(const TcdParagraphState& Previous) {
@@ -109,6 +112,7 @@ std::unique_ptr<TcdDXFText> TcdDXFMText::Layout::NewChild(const TcdParagraphStat
   c->FormatState->StackState = 0;
   c->FormatState->ColumnBreaks = 0;
   c->FormatState->Column = column_;
+  c->FormatState->ParagraphsTaken = false;
   c->LineWeight = m_.LineWeight;
   c->Font.SetStyle({});
   return c;
@@ -136,14 +140,16 @@ TcdDXFText* TcdDXFMText::Layout::Add(std::unique_ptr<TcdDXFText> Child) {
 
 void TcdDXFMText::Layout::Build(const std::string& Value) {
   size_t pos = 0;
+  const size_t lastSemicolon = Value.rfind(';');
   std::vector<int> groups;
   TcdParagraphState previous;
   while (pos < Value.size()) {
     std::unique_ptr<TcdDXFText> c = NewChild(previous);
     const size_t before = pos;
-    const int feeds = c->Parse(Value, pos, &block_, groups, code_page_);
+    const int feeds = c->Parse(Value, pos, &block_, groups, code_page_, lastSemicolon);
     if (pos == before) ++pos;  // every run takes at least one character
     if (!c->IsTrueType && c->Font.Style().test(fmItalic)) c->Oblique = 15;
+    paragraphs_taken_ |= c->FormatState->ParagraphsTaken;
     LineFeeds(*c, feeds);
     // A run after a column break starts the next column; a break with no
     // text after it waits for a run that has some.
@@ -328,14 +334,23 @@ void TcdDXFMText::Layout::Lines() {
 
   double y = 0;
   int column = 0;
+  // Columns the lines flowed into, each when the one before was full: a
+  // column break after them starts the column after theirs.
+  int flowed = 0;
+  const auto heightOf = [&](int c) {
+    const std::vector<double>& h = m_.ColumnHeights;
+    return h.empty() ? 0.0 : h[std::min<size_t>(static_cast<size_t>(c), h.size() - 1)];
+  };
   m_.line_lefts_.clear();
   for (size_t l = 0; l < m_.line_starts_.size(); ++l) {
     const size_t from = m_.line_starts_[l];
     const size_t to = l + 1 < m_.line_starts_.size() ? m_.line_starts_[l + 1] : kids.size();
+    const double foot = heightOf(column);
+    if (m_.ColumnPitch > 0 && l > 0 && foot > 0 && -y >= foot) ++flowed;
     // Columns side by side: the first line of the next starts at the top.
-    const bool newColumn = m_.ColumnPitch > 0 && kids[from]->FormatState->Column != column;
+    const bool newColumn = m_.ColumnPitch > 0 && kids[from]->FormatState->Column + flowed != column;
     if (newColumn) {
-      column = kids[from]->FormatState->Column;
+      column = kids[from]->FormatState->Column + flowed;
       y = 0;
     }
     const double left = m_.ColumnPitch > 0 ? column * m_.ColumnPitch : 0;
@@ -431,6 +446,7 @@ void TcdDXFMText::AssignEntity(TcdDXFEntity* Source) {
   LineSpacingFactor = src->LineSpacingFactor;
   ReferenceWidth = src->ReferenceWidth;
   ColumnPitch = src->ColumnPitch;
+  ColumnHeights = src->ColumnHeights;
   SpacingMode = src->SpacingMode;
   Text = src->Text;
   LineWeight = src->LineWeight;
@@ -513,6 +529,8 @@ void TcdDXFMText::Loaded(TcdDXFConverter* Converter) {
     // does not wrap has its runs set out at it.
     Layout layout(*this, Converter, false);
     layout.Build(value);
+    if (layout.ParagraphsTaken() && Converter && !std::exchange(paragraphs_taken_told_, true))
+      Converter->ParagraphsTaken.fetch_add(1, std::memory_order_relaxed);
     const bool fullWidth = RunsHoldFullWidth();
     if (fullWidth && ReferenceWidth > 0) {
       block.Entities.clear();

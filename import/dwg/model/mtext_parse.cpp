@@ -72,6 +72,26 @@ std::string MultiByteCodeAt(const std::string& S, size_t Pos) {
   return "\\M+" + S.substr(Pos + 3, kDxfMultiByteCodeBytes - 3);
 }
 
+// What ends the body of a code that runs to its ";"; empty for the others.
+std::string_view StopsOf(char Code) {
+  switch (Code) {
+    case 'p': return jv::kDxfParagraphCodeStops;
+    case 'C':
+    case 'c': return ";|";
+    case 'F':
+    case 'f': return "\\;{}|";
+    case 'W':
+    case 'w':
+    case 'T':
+    case 't':
+    case 'Q':
+    case 'q': return "\\;";
+    case 'S':
+    case 's': return ";";
+    default: return {};
+  }
+}
+
 void SetStyleBit(TmvExtFont& Font, TmvFontStyle Bit, bool On) {
   TmvFontStyles s = Font.Style();
   s.set(Bit, On);
@@ -101,7 +121,7 @@ void TcdDXFText::CopyFormat(const TcdDXFText& From) {
 }
 
 int TcdDXFText::Parse(const std::string& Value, size_t& Pos, TcdDXFEntity* Block,
-                      std::vector<int>& Groups, int CodePage) {
+                      std::vector<int>& Groups, int CodePage, size_t LastSemicolon) {
   if (!FormatState) FormatState = std::make_unique<TcdParagraphState>();
   const int self = Block->GetCount();
   bool pushed = false, copied = false;
@@ -181,7 +201,7 @@ int TcdDXFText::Parse(const std::string& Value, size_t& Pos, TcdDXFEntity* Block
         Point.Y -= Height;
         continue;
       }
-      if (ParseCode(code, c == '|', Value, Pos, feeds, push, CodePage)) break;
+      if (ParseCode(code, c == '|', Value, Pos, feeds, push, CodePage, LastSemicolon)) break;
       continue;
     }
     if (c == '^') {
@@ -224,7 +244,7 @@ int TcdDXFText::Parse(const std::string& Value, size_t& Pos, TcdDXFEntity* Block
 }
 
 bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, size_t& Pos, int& Feeds,
-                           const std::function<void()>& Push, int CodePage) {
+                           const std::function<void()>& Push, int CodePage, size_t LastSemicolon) {
   const auto digit = [&]() -> char {
     const char d = Pos < Value.size() ? Value[Pos++] : '\0';
     SkipSemicolon(Value, Pos);
@@ -235,6 +255,18 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
     if (Stops.find(';') != std::string_view::npos) SkipSemicolon(Value, Pos);
     return r;
   };
+  // A code that runs to its ";" and meets none is text from its backslash
+  // on; one whose ";" lies past a paragraph break takes the paragraphs in.
+  if (const std::string_view stops = StopsOf(Code); !AfterBar && !stops.empty()) {
+    const jv::DxfCodeBody body = jv::DxfCodeBodyAt(
+        Value, Pos, stops, [CodePage](unsigned char b) { return IsLeadByte(CodePage, b); }, LastSemicolon);
+    if (!body.code) {
+      Text += '\\';
+      --Pos;  // the letter is read again as text
+      return false;
+    }
+    if (body.overParagraphs && FormatState) FormatState->ParagraphsTaken = true;
+  }
   switch (Code) {
     case 1:
     case 'L': SetStyleBit(Font, fmUnderline, true); return false;
@@ -258,7 +290,7 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
     case 'i': SetStyleBit(Font, fmItalic, digit() == '1'); return false;
     case 'C':
     case 'c': {
-      const std::string n = take(";|");
+      const std::string n = take(StopsOf(Code));
       if (!AfterBar) {
         const long index = std::clamp(std::strtol(n.c_str(), nullptr, 10), -100000L, 100000L);
         Font.SetColor(static_cast<uint32_t>(TcdDXFConverter::IntToColor(static_cast<int>(index))));
@@ -267,7 +299,7 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
     }
     case 'F':
     case 'f': {
-      const std::string name = take("\\;{}|");
+      const std::string name = take(StopsOf(Code));
       if (jv::AsciiFindNoCase(name, ".shx") != std::string::npos) {
         SHXFontName = name;
         IsTrueType = false;
@@ -303,14 +335,14 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
     case 'W':
     case 'w': {
       bool ok;
-      const double v = NumberOf(take("\\;"), ok);
+      const double v = NumberOf(take(StopsOf(Code)), ok);
       if (ok) WidthFactor = ToSingle(v);
       return false;
     }
     case 'T':
     case 't':
     case 'Q':
-    case 'q': take("\\;"); return false;  // tracking and slant: read, not applied
+    case 'q': take(StopsOf(Code)); return false;  // tracking and slant: read, not applied
     // A column break (N) and the break before the part of a dimension's
     // text that stands below its line (X) end the line as a line feed
     // does; neither is text.
@@ -325,7 +357,7 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
       return false;
     case 'S':
     case 's': {
-      const std::string part = TakeUntil(Value, Pos, ";", CodePage);
+      const std::string part = TakeUntil(Value, Pos, StopsOf(Code), CodePage);
       if (Pos < Value.size()) {
         ++Pos;
         Text = part;
@@ -363,7 +395,7 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
       return false;
     case 'p': {
       const char kind = Pos < Value.size() ? Value[Pos] : '\0';
-      const std::string body = take(";|");
+      const std::string body = take(StopsOf(Code));
       bool named = false;
       const char justified = jv::DxfParagraphJustification(body, named);
       if (named) FormatState->Justified = justified;

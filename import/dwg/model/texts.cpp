@@ -153,6 +153,7 @@ void TcdDXFText::AssignEntity(TcdDXFEntity* Source) {
   text_in_cp932_ = src->text_in_cp932_;
   RawText = src->RawText;
   MultiLineValue = src->MultiLineValue;
+  EmbeddedMText = src->EmbeddedMText;
   Generation = src->Generation;
   LineWeight = src->LineWeight;
   VAlign = src->VAlign;
@@ -194,6 +195,7 @@ void TcdDXFText::PlaceNote(double GlyphSign) {
   Height = run.height;
   NoteBefore = run.before;
   NoteSpan = run.span;
+  NoteRoom = run.room;
   if (run.rotation != r) {
     Rotation = static_cast<float>(Degree(run.rotation));
     r = run.rotation;
@@ -249,7 +251,7 @@ void TcdDXFText::Expand(double W, double B, double H, const TFPoint& Signs) {
   TFPoint p{base.X + offset.X, base.Y + offset.Y, base.Z + offset.Z};
   if (IsExtruded(Extrusion)) DoExtrusion(p, Extrusion);
   StartPoint = NoteAnchor = p;
-  NoteBefore = NoteSpan = 0;
+  NoteBefore = NoteSpan = NoteRoom = 0;
 }
 
 void TcdDXFText::HandOverToMText(TcdDXFConverter* Converter, const std::string& Value) {
@@ -261,19 +263,23 @@ void TcdDXFText::HandOverToMText(TcdDXFConverter* Converter, const std::string& 
   m.Scale = {WidthFactor, 1, 1};
   m.Point = Point;
   m.Attachment = 10;
-  if (&Value == &MultiLineValue) {
-    // The lines stand by the text's own alignment: its top, middle or
-    // foot, its left, centre or right at its alignment point.
-    const int row = VAlign == 3 ? 0 : VAlign == 2 ? 1 : 2;
-    const int column = HAlign == 1 || HAlign == 4 ? 1 : HAlign == 2 ? 2 : 0;
-    m.Attachment = static_cast<uint8_t>(row * 3 + column + 1);
-    if ((HAlign != 0 || VAlign != 0) && HasSecond()) m.Point = Point2;
-  }
   if (IsExtruded(Extrusion)) DoExtrusion(m.Point, Extrusion);
   m.Extrusion = Extrusion;
   m.Angle = Rotation;
-  m.SetColor(GetColor());
   m.Height = Height;
+  if (&Value == &MultiLineValue) {
+    // A multi-line attribute stands as the MTEXT it embeds: at its point,
+    // in its box's width, attached, turned and of the height it says.
+    const jv::DxfEmbeddedMText& e = EmbeddedMText;
+    m.Scale = {1, 1, 1};
+    m.Attachment = static_cast<uint8_t>(e.Attachment());
+    m.ReferenceWidth = static_cast<float>(e.width);
+    if (e.pointGiven) m.Point = {e.point[0], e.point[1], e.point[2]};
+    if (e.height > 0) m.Height = e.height;
+    if (e.directionGiven) m.XDirection = {e.direction[0], e.direction[1], e.direction[2]};
+    if (e.rotationGiven) m.Angle = static_cast<float>(e.rotation);
+  }
+  m.SetColor(GetColor());
   m.Text = Value;
   m.Layer = Layer;
   m.PaperSpace = PaperSpace;

@@ -397,10 +397,13 @@ class TdxfText : public TdxfEntity {
 class TdxfAttdef : public TdxfText {
  public:
   // A multi-line attribute (R2018) embeds an MTEXT: its text (groups 3,
-  // then 1) is the attribute's value in lines; the single-line group 1
-  // before it is what older readers show.
+  // then 1) is the attribute's value in lines, its other groups place
+  // them; the single-line group 1 before it is what older readers show.
   void ReadEmbedded(TdxfReader& R) override {
-    if (R.Code == 3 || R.Code == 1) multi_line_ += R.Value;
+    if (R.Code == 3 || R.Code == 1)
+      multi_line_ += R.Value;
+    else if (jv::DxfEmbeddedMText::Keeps(R.Code))
+      embedded_.Take(R.Code, R.FloatValue());
   }
   void Commit(TdxfReader& R) override {
     Int(73) = Int(74);
@@ -409,11 +412,13 @@ class TdxfAttdef : public TdxfText {
       a->Tag = Str(2);
       a->Flags = static_cast<uint8_t>(Int(70));
       a->MultiLineValue = std::move(multi_line_);
+      a->EmbeddedMText = embedded_;
     }
   }
 
  private:
   std::string multi_line_;
+  jv::DxfEmbeddedMText embedded_;
 };
 
 class TdxfMText : public TdxfEntity {
@@ -426,7 +431,9 @@ class TdxfMText : public TdxfEntity {
       TdxfEntity::ReadProperty(R);
   }
   // The object an R2018 MTEXT embeds says how its columns stand: their
-  // kind (71: 0 none), width (44) and gutter (45).
+  // kind (71: 0 none, 1 static, 2 dynamic), width (44) and gutter (45),
+  // the height of each (41), or, dynamic and not all of one height (73
+  // 0), the height of each in turn (46 a column).
   void ReadEmbedded(TdxfReader& R) override {
     if (R.Code == 71)
       column_kind_ = R.IntValue();
@@ -434,6 +441,12 @@ class TdxfMText : public TdxfEntity {
       column_width_ = R.FloatValue();
     else if (R.Code == 45)
       gutter_ = R.FloatValue();
+    else if (R.Code == 41)
+      column_height_ = R.FloatValue();
+    else if (R.Code == 73)
+      one_height_ = R.IntValue() != 0;
+    else if (R.Code == 46)
+      heights_.push_back(R.FloatValue());
   }
   void Commit(TdxfReader& R) override {
     TdxfEntity::Commit(R);
@@ -452,11 +465,25 @@ class TdxfMText : public TdxfEntity {
     m->SetLWeight(LineWeight);
     const double pitch = column_width_ + gutter_;
     if (column_kind_ != 0 && column_width_ > 0 && gutter_ >= 0 && std::isfinite(pitch)) m->ColumnPitch = pitch;
+    if (m->ColumnPitch <= 0) return;
+    constexpr int kDynamic = 2;
+    if (column_kind_ == kDynamic && !one_height_ && !heights_.empty()) {
+      // The last column takes what the others leave.
+      m->ColumnHeights = std::move(heights_);
+      m->ColumnHeights.back() = 0;
+    } else if (column_height_ > 0 && std::isfinite(column_height_)) {
+      m->ColumnHeights = {column_height_};
+    }
+    for (double& h : m->ColumnHeights)
+      if (!(h > 0 && std::isfinite(h))) h = 0;
   }
 
  private:
   int column_kind_ = 0;
   double column_width_ = 0, gutter_ = 0;
+  double column_height_ = 0;
+  bool one_height_ = false;
+  std::vector<double> heights_;
 };
 
 class TdxfViewport : public TdxfEntity {

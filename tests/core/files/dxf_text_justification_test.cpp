@@ -5,6 +5,8 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "core/files/dxf_export_marks.h"
 #include "geometry/base/block_placement.h"
@@ -24,6 +26,7 @@ struct RunRow {
   double second[2];
   // expected
   double x, y, height, before, span, degrees;
+  double room = 0;
 };
 void PrintTo(const RunRow& row, std::ostream* os) { *os << row.name; }
 
@@ -43,8 +46,15 @@ const RunRow kRuns[] = {
     // the same written backwards: it spans its points all the same
     {"aligned_backwards", kDxfAligned, kDxfBaseline, true, true, {30, 40}, 0, 0, 25, 0, 50, 53.13010235415598},
     // keeps its height, runs from its first point
-    {"fitted", kDxfFit, kDxfBaseline, false, true, {106, 0}, 0, 0, 5, 0, 0, 0},
-    {"fitted_backwards", kDxfFit, kDxfBaseline, true, true, {106, 0}, 0, 0, 5, 0, 0, 0},
+    {"fitted", kDxfFit, kDxfBaseline, false, true, {106, 0}, 0, 0, 5, 0, 0, 0, 106},
+    {"fitted_backwards", kDxfFit, kDxfBaseline, true, true, {106, 0}, 0, 0, 5, 0, 0, 0, 106},
+    // its note just reaches its second point: kept
+    {"fitted_just", kDxfFit, kDxfBaseline, false, true, {10, 0}, 0, 0, 5, 0, 0, 0, 10},
+    // its note would pass its second point: the room it is set in where it
+    // stands, along its points
+    {"fitted_past", kDxfFit, kDxfBaseline, false, true, {3, 4}, 0, 0, 5, 0, 0, 53.13010235415598, 5},
+    // its points one: nothing to fit between, it stands on its first
+    {"fitted_on_one_point", kDxfFit, kDxfBaseline, false, true, {0, 0}, 0, 0, 5, 0, 0, 0, 0},
 };
 
 class JustifiedRun : public testing::TestWithParam<RunRow> {};
@@ -60,6 +70,7 @@ TEST_P(JustifiedRun, StandsBeforeAndAboutItsPoint) {
   EXPECT_EQ(run.widthFactor, 0.8) << "a note cannot be stretched: the width factor stays";
   EXPECT_NEAR(run.before, row.before, kEps);
   EXPECT_NEAR(run.span, row.span, kEps);
+  EXPECT_NEAR(run.room, row.room, kEps);
   EXPECT_NEAR(run.rotation * 180 / 3.14159265358979323846, row.degrees, 1e-9);
 }
 
@@ -74,6 +85,7 @@ struct PlacedRow {
   PlanePoint along, up;  // the images of the text's direction and up
   double before, span;
   double x, size;
+  double room = 0;
 };
 void PrintTo(const PlacedRow& row, std::ostream* os) { *os << row.name; }
 
@@ -91,6 +103,14 @@ const PlacedRow kPlaced[] = {
     // aligned over 10 in its plane, 20 where it stands
     {"aligned_stretched", {2, 0}, {0, 1}, 0, 10, 100, 10},
     {"aligned_mirrored", {-2, 0}, {0, 1}, 0, 10, 80, 10},
+    // fitted in 12, 10 long: kept; in 8: the size at which it spans 8
+    {"fitted_room", {1, 0}, {0, 1}, 0, 0, 100, 5, 12},
+    {"fitted_past", {1, 0}, {0, 1}, 0, 0, 100, 4, 8},
+    // it fits in its plane but a block raises it past its point there, or
+    // stretches the room it runs in
+    {"fitted_raised_past", {1, 0}, {0, 3}, 0, 0, 100, 4, 8},
+    {"fitted_raised", {1, 0}, {0, 3}, 0, 0, 100, 6, 12},
+    {"fitted_stretched", {2, 0}, {0, 1}, 0, 0, 100, 5, 8},
 };
 
 class PlacedRun : public testing::TestWithParam<PlacedRow> {};
@@ -101,6 +121,7 @@ TEST_P(PlacedRun, IsMeasuredWhereItStands) {
   run.height = 5;
   run.before = row.before;
   run.span = row.span;
+  run.room = row.room;
   const TextPlace note = NoteOfDxfRun(run, DxfTextRule::Size, {100, 0}, TextThrough(row.along, row.up), 2);
   EXPECT_NEAR(note.X, row.x, kEps);
   EXPECT_NEAR(note.Y, 0, kEps);
@@ -128,6 +149,82 @@ TEST(ParagraphJustification, IsTheQItem) {
   EXPECT_EQ(DxfParagraphShare('c', 1), 0.5);
   EXPECT_EQ(DxfParagraphShare('l', 1), 0);
   EXPECT_EQ(DxfParagraphShare(0, 1), 1);
+}
+
+// Where a code that runs to its ";" ends, from the byte after its letter.
+struct CodeBodyRow {
+  const char* name;
+  std::string value;
+  std::string_view stops;
+  // expected
+  bool code;
+  std::size_t end;
+  bool overParagraphs;
+};
+void PrintTo(const CodeBodyRow& row, std::ostream* os) { *os << row.name; }
+
+const CodeBodyRow kCodeBodies[] = {
+    {"closed", "xqc;Line two", kDxfParagraphCodeStops, true, 3, false},
+    // no ";" after it at all: no code, its text kept
+    {"without_semicolon", "xqc Line two\\PLine three", kDxfParagraphCodeStops, false, 0, false},
+    // its ";" two paragraphs on: the paragraphs taken in
+    {"semicolon_paragraphs_on", "xqc Line two\\PLine three; and", kDxfParagraphCodeStops, true, 24, true},
+    {"bar", "xqc|Line;", kDxfParagraphCodeStops, true, 3, false},
+    // a font name ends at the next code, before the paragraph break
+    {"font_at_next_code", "Arial Line\\PLine;", "\\;{}|", true, 10, false},
+    // a double-byte character whose second byte is a backslash is no
+    // paragraph break, nor a stop
+    {"double_byte", "qc\x95\\P;", "\\;", true, 5, false},
+    {"at_the_end", "", kDxfParagraphCodeStops, false, 0, false},
+};
+
+class CodeBody : public testing::TestWithParam<CodeBodyRow> {};
+
+TEST_P(CodeBody, EndsWhereEzdxfEndsIt) {
+  const CodeBodyRow& row = GetParam();
+  const DxfCodeBody body = DxfCodeBodyAt(
+      row.value, 0, row.stops, [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || b >= 0xE0; },
+      row.value.rfind(';'));
+  EXPECT_EQ(body.code, row.code);
+  if (row.code) EXPECT_EQ(body.end, row.end);
+  EXPECT_EQ(body.overParagraphs, row.overParagraphs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, CodeBody, testing::ValuesIn(kCodeBodies),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// The groups of the MTEXT a multi-line attribute embeds: what places its
+// lines, and what a file's damaged or missing group leaves.
+TEST(EmbeddedMText, TakesTheGroupsThatPlaceItsLines) {
+  DxfEmbeddedMText e;
+  EXPECT_EQ(e.Attachment(), 1) << "an MTEXT's own attachment";
+  EXPECT_EQ(e.Rotation(0.5), 0.5) << "none given: the attribute's";
+  for (const auto& [code, value] : {std::pair{10, 3.0}, {20, 4.0}, {40, 2.5}, {41, 60.0}, {71, 9.0}})
+    EXPECT_TRUE(e.Take(code, value)) << code;
+  EXPECT_TRUE(e.pointGiven);
+  EXPECT_EQ(e.point[0], 3);
+  EXPECT_EQ(e.point[1], 4);
+  EXPECT_EQ(e.width, 60);
+  EXPECT_EQ(e.Before(), 1);
+  EXPECT_EQ(e.Row(), 2);
+  EXPECT_FALSE(e.Take(7, 0)) << "its style is not kept";
+  EXPECT_TRUE(e.Take(50, 90));
+  EXPECT_NEAR(e.Rotation(0), 3.14159265358979323846 / 2, 1e-12);
+  EXPECT_TRUE(e.Take(11, 0));
+  EXPECT_TRUE(e.Take(21, -1));
+  EXPECT_NEAR(e.Rotation(0), -3.14159265358979323846 / 2, 1e-12) << "a direction before a rotation";
+  // Damaged numbers leave what was there, or nothing.
+  for (const double bad : {std::nan(""), HUGE_VAL, 1e300, -5.0}) {
+    DxfEmbeddedMText d;
+    d.Take(10, bad);
+    d.Take(40, bad);
+    d.Take(41, bad);
+    d.Take(71, bad);
+    EXPECT_EQ(d.pointGiven, std::isfinite(bad)) << bad;
+    EXPECT_EQ(d.height, bad == 1e300 ? 1e300 : 0) << bad;
+    EXPECT_EQ(d.width, bad == 1e300 ? 1e300 : 0) << bad;
+    EXPECT_EQ(d.Attachment(), 1) << bad;
+  }
 }
 
 }  // namespace
