@@ -240,18 +240,23 @@ double NearestLocator::LeastWithin(const Point2* p, double reach) const {
     if (RangeBoxed(e) && BoxDistanceSquared(e->curve->box, *p) > reach * reach) return;
     if (const double d = OfferedDistance(e, *p, true); d <= reach) least = std::min(least, d);
   };
-  if (cells_.empty()) {
+  const auto everyEdge = [&] {
     for (int i = 0; i < static_cast<int>(edges_.size()); ++i) offer(i);
     return least;
-  }
-  for (int i : loose_) offer(i);
+  };
+  if (cells_.empty()) return everyEdge();
   const auto col = [&](double x) { return std::clamp(static_cast<int>(std::floor((x - x0_) / cell_)), 0, cols_ - 1); };
   const auto row = [&](double y) { return std::clamp(static_cast<int>(std::floor((y - y0_) / cell_)), 0, rows_ - 1); };
   if (p->x + reach < x0_ || p->y + reach < y0_ || p->x - reach > x0_ + cols_ * cell_ ||
       p->y - reach > y0_ + rows_ * cell_)
     return least;
-  for (int r = row(p->y - reach); r <= row(p->y + reach); ++r)
-    for (int k = col(p->x - reach); k <= col(p->x + reach); ++k)
+  const int r0 = row(p->y - reach), r1 = row(p->y + reach), k0 = col(p->x - reach), k1 = col(p->x + reach);
+  // A reach of many cells (a step-over over a contour of short edges) is
+  // cheaper measured edge by edge than cell by cell, most cells empty.
+  if (static_cast<double>(r1 - r0 + 1) * (k1 - k0 + 1) > static_cast<double>(edges_.size())) return everyEdge();
+  for (int i : loose_) offer(i);
+  for (int r = r0; r <= r1; ++r)
+    for (int k = k0; k <= k1; ++k)
       for (int i : cells_[static_cast<size_t>(r) * cols_ + k]) offer(i);
   return least;
 }
