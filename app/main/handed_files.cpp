@@ -39,6 +39,12 @@ bool TMainForm::AtRest() const {
          !QApplication::activePopupWidget();
 }
 
+void TMainForm::SayWhenAtRest(std::function<void()> say) {
+  if (exitState_ != ExitState::Running) return;
+  if (AtRest()) return say();
+  QTimer::singleShot(kRetryMs, this, [this, say = std::move(say)]() mutable { SayWhenAtRest(std::move(say)); });
+}
+
 bool TMainForm::TakesHandedFiles() const {
   // A program told to end, or without its window, would never show it.
   return exitState_ == ExitState::Running && !closeWanted_ && isVisible();

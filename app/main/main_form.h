@@ -487,6 +487,10 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   // The window waits for the user in its own event loop: no box, dialog or
   // menu is open.
   bool AtRest() const;
+  // Runs `say` (a box) once the window is at rest: a box from something that
+  // ended later (the help's opener) never takes the keyboard from a dialog,
+  // a menu or another box open meanwhile. Dropped when the program ends.
+  void SayWhenAtRest(std::function<void()> say);
   bool TakesHandedFiles() const;
   bool CanOpenHandedFile() const;
   void CloseIfWanted();

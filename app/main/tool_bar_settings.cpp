@@ -347,9 +347,10 @@ void TMainForm::HelpItemClick(const char* anchor) {
   QUrl url = jv::LocalUrlOfPath(HelpFileName);
   url.setFragment(QString::fromLatin1(anchor));
   // Without a desktop browser nothing opens, and the opener may say so only
-  // after it started: said then, with the page's place.
-  jv::Ui().OpenUrl(url.toString(QUrl::FullyEncoded).toStdString(), [shown] {
-    jv::ShowErrorMessage(jv::ProgramTexts().TextById(kNoBrowserText) + shown);
+  // after it started: said then, with the page's place, once the window is
+  // at rest.
+  jv::Ui().OpenUrl(url.toString(QUrl::FullyEncoded).toStdString(), [this, shown] {
+    SayWhenAtRest([shown] { jv::ShowErrorMessage(jv::ProgramTexts().TextById(kNoBrowserText) + shown); });
   });
 }
 

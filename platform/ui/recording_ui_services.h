@@ -2,6 +2,7 @@
 // The test double of UiServices: counts beeps, records every box and
 // answers from queues. An empty queue answers Cancel / nothing.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ class RecordingUiServices : public UiServices {
   std::vector<Query> queries;
   std::vector<std::string> openedUrls;
   bool browserInstalled = true;  // false: OpenUrl opens nothing, as with no browser
+  // Set: OpenUrl keeps its failure here, as an opener that fails after it
+  // started; the test runs it when it likes.
+  bool openerFailsLater = false;
+  std::vector<std::function<void()>> laterFailures;
   std::vector<FontChoice> fontRequests;  // the initial font of each font dialog
 
   std::deque<MessageResult> answers;                 // for MessageBox with a choice
@@ -63,6 +68,7 @@ class RecordingUiServices : public UiServices {
                   const TakesChoice& takes = {}) override;
   void OpenUrl(const std::string& url, std::function<void()> failed) override {
     if (!browserInstalled) return failed();
+    if (openerFailsLater) return laterFailures.push_back(std::move(failed));
     openedUrls.push_back(url);
   }
   std::optional<FontChoice> ChooseFont(const FontChoice& initial) override {

@@ -2,7 +2,10 @@
 // the help page of the language in use, each at its own anchor.
 #include <QAction>
 #include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QDeadlineTimer>
 #include <QUrl>
 
 #include "app/main/help_page.h"
@@ -78,6 +81,38 @@ TEST_F(HelpMenuTest, AMissingPageOrNoBrowserIsSaid) {
   ASSERT_EQ(ui_.messages.size(), 4u);
   EXPECT_EQ(ui_.messages[2].text, "No browser: " + page);
   EXPECT_EQ(ui_.messages[3].text, "No browser: " + page);
+}
+
+// Runs the window's events until `done` holds, or for `limit` ms.
+template <class Done>
+bool EventsUntil(Done&& done, int limit = 10000) {
+  const QDeadlineTimer deadline(limit);
+  while (!done() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+// An opener fails after it started, while the user has a dialog open: the
+// box waits for the dialog to close, and does not take its keyboard.
+TEST_F(HelpMenuTest, AFailureSaidLaterWaitsForAnOpenDialog) {
+  WriteFile("Jorvak.html", "<html></html>");
+  Start();
+  jv::ProgramTexts().SetLines({"(0391)No browser: "});
+  ui_.openerFailsLater = true;
+  TriggerHelpItem();
+  ASSERT_EQ(ui_.laterFailures.size(), 1u);
+  auto* dialog = new QDialog(main_);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowModality(Qt::ApplicationModal);
+  dialog->show();
+  ASSERT_TRUE(EventsUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+  ui_.laterFailures[0]();
+  // A few of the window's looks whether it is at rest.
+  EventsUntil([] { return false; }, 300);
+  EXPECT_TRUE(ui_.messages.empty());
+  dialog->close();
+  ASSERT_TRUE(EventsUntil([this] { return !ui_.messages.empty(); }));
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, "No browser: " + Folder() + "Jorvak.html");
 }
 
 TEST(HelpPageName, FollowsTheLanguageFile) {
