@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string_view>
 
 #include "core/files/dxf_export_marks.h"
@@ -184,7 +185,7 @@ struct DxfEmbeddedMText {
   // one, else `own`, the attribute's.
   double Rotation(double own) const {
     if (directionGiven && (direction[0] != 0 || direction[1] != 0)) return std::atan2(direction[1], direction[0]);
-    return rotationGiven ? rotation * 3.14159265358979323846 / 180 : own;
+    return rotationGiven ? rotation * std::numbers::pi / 180 : own;
   }
 };
 
